@@ -1,0 +1,27 @@
+#include "app/SetupApp.h"
+
+#include "app/SetupPaths.h"
+#include "ui/SetupDlg.h"
+
+CSetupApp theApp;
+
+CSetupApp::CSetupApp() : CWinApp(NULL) {}
+
+BOOL CSetupApp::InitInstance() {
+    Enable3dControlsStatic();
+    InitSetupDir();
+
+    CSetupDlg dlg(NULL);
+    m_pMainWnd = &dlg;
+    dlg.DoModal();
+    m_pMainWnd = NULL;  // the dialog object goes with this scope
+    return FALSE;
+}
+
+BOOL CSetupApp::OnCommand(UINT nID) {
+    if (nID == ID_HELP) {
+        CWinApp::OnHelp();
+        return TRUE;
+    }
+    return FALSE;
+}

@@ -1,0 +1,44 @@
+#include "controls/EditEx.h"
+
+#include <new>
+
+const CRuntimeClass CEditEx::classCEditEx = {"CEditEx", &CEdit::classCEdit};
+
+CEditEx::CEditEx() : m_crBk(0), m_crText(0), m_pFont(NULL) {
+    m_crText = ::GetSysColor(COLOR_WINDOWTEXT);
+    m_crBk = ::GetSysColor(COLOR_WINDOW);
+    CreateBkBrush();
+}
+
+CEditEx::~CEditEx() { delete m_pFont; }
+
+COLORREF CEditEx::SetBkColor(COLORREF crBk) {
+    COLORREF crPrevious = m_crBk;
+    m_crBk = crBk;
+    m_brBk.DeleteObject();
+    CreateBkBrush();
+    InvalidateRect(NULL, TRUE);
+    return crPrevious;
+}
+
+void CEditEx::SetEditFont(int nHeight, int nWeight, BYTE nPitchAndFamily, LPCSTR lpszFaceName) {
+    delete m_pFont;
+    m_pFont = new (std::nothrow) CFont;
+    if (!m_pFont)
+        return;
+    LOGFONTA lf = {};
+    lf.lfHeight = nHeight;
+    lf.lfWeight = nWeight;
+    lf.lfPitchAndFamily = nPitchAndFamily;
+    ::lstrcpynA(lf.lfFaceName, lpszFaceName ? lpszFaceName : "", LF_FACESIZE);
+    m_pFont->CreateFontIndirect(&lf);
+    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(*m_pFont)), TRUE);
+}
+
+void CEditEx::CreateBkBrush() { m_brBk.CreateSolidBrush(m_crBk); }
+
+HBRUSH CEditEx::CtlColor(HDC hDC, UINT) {
+    ::SetTextColor(hDC, m_crText);
+    ::SetBkColor(hDC, m_crBk);
+    return m_brBk;
+}

@@ -1,0 +1,52 @@
+#pragma once
+// CStaticEx: a static label with a font, a text colour and a background brush
+// of its own, that can also act as a hyperlink (underlined, a hand cursor, a
+// click that opens an address through the shell). It is attached to a static
+// control of a dialog template and never creates a window itself.
+#include "platform/Controls.h"
+#include "platform/Gdi.h"
+
+class CStaticEx : public CStatic {
+public:
+    CStaticEx();
+    ~CStaticEx() override;
+
+    // The setters act on the attached window and return the label so that
+    // calls chain.
+    // A null address empties it and removes SS_NOTIFY; any other text,
+    // an empty one too, becomes the address and adds SS_NOTIFY.
+    CStaticEx& SetLinkAddress(LPCSTR lpszAddress);
+    // The label is repainted in the new colour before the call returns.
+    CStaticEx& SetTextColor(COLORREF crText);
+    CStaticEx& SetUnderline(BOOL bUnderline);
+    // Shown while the mouse is over the label; null for the standard cursor.
+    // The caller keeps ownership of the cursor.
+    CStaticEx& SetHoverCursor(HCURSOR hCursor);
+
+    COLORREF GetTextColor() const { return m_crText; }
+    HBRUSH GetBkBrush() const { return m_hBkBrush; }
+    HFONT GetFont() const { return m_font; }
+    const LOGFONTA& GetLogFont() const { return m_lf; }
+    LPCSTR GetLinkAddress() const { return m_strLink; }
+
+    // The height of the label's font: the stock GUI font's height scaled to a
+    // dialog base unit height of nBaseUnitHeight pixels, in signed 32-bit
+    // arithmetic truncating toward zero.
+    static LONG ScaleFontHeight(LONG lfHeight, UINT nBaseUnitHeight);
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    HBRUSH CtlColor(HDC hDC, UINT nCtlColor) override;
+
+private:
+    void OnLButtonDown();
+    void RebuildFont();
+    void RedrawNow();
+
+    COLORREF m_crText;
+    HBRUSH m_hBkBrush;
+    LOGFONTA m_lf;
+    CFont m_font;
+    CString m_strLink;
+    HCURSOR m_hHoverCursor;
+};

@@ -1,0 +1,73 @@
+#include "install/EngineDiscovery.h"
+
+#include "app/SetupPaths.h"
+#include "platform/Handles.h"
+
+const ENGINE_ENTRY g_engineTable[] = {
+    {"SOFTWARE\\TAVEN\\VX2LB", "vx2lb.ini"},
+    {"SOFTWARE\\TAVEN\\VX2QM7T", "vx2qm7t.ini"},
+    {"SOFTWARE\\TAVEN\\VX2DN", "vx2dn.ini"},
+    {NULL, NULL},
+};
+
+namespace {
+const char kDirectoryValue[] = "Directory";
+
+bool EndsWithBackslash(const CString& str) {
+    return !str.IsEmpty() && str[str.GetLength() - 1] == '\\';
+}
+
+// The text of the registry value, up to its first NUL or, stored without
+// one, all of its bytes; empty when it cannot be read.
+CString ReadDirectoryValue(HKEY hKey) {
+    DWORD nSize = 0;
+    if (::RegQueryValueExA(hKey, kDirectoryValue, NULL, NULL, NULL, &nSize) != ERROR_SUCCESS)
+        return CString();
+    CHeapBuffer buffer(nSize + 1);
+    if (!buffer.Get())
+        return CString();
+    buffer.Get()[0] = 0;
+    if (::RegQueryValueExA(hKey, kDirectoryValue, NULL, NULL, reinterpret_cast<BYTE*>(buffer.Get()), &nSize) !=
+        ERROR_SUCCESS)
+        return CString();
+    buffer.Get()[nSize] = 0;
+    return CString(buffer.Get());
+}
+
+BOOL GetIniDirectory(LPCSTR pszSection, CString& strTarget) {
+    char szBuffer[256];
+    szBuffer[0] = 0;
+    ::GetPrivateProfileStringA(pszSection, kDirectoryValue, "", szBuffer, 255, g_strIniPath);
+    if (!szBuffer[0])
+        return FALSE;
+    strTarget = szBuffer;
+    if (!EndsWithBackslash(strTarget))
+        strTarget += '\\';
+    return TRUE;
+}
+}  // namespace
+
+BOOL FindEngine(int nRow) {
+    const ENGINE_ENTRY& entry = g_engineTable[nRow];
+    CRegKey key;
+    if (key.Open(HKEY_LOCAL_MACHINE, entry.pszRegKey, KEY_READ) != ERROR_SUCCESS)
+        return FALSE;
+    CString strFolder = ReadDirectoryValue(key);
+    if (strFolder.IsEmpty())
+        return FALSE;
+    MakePath(strFolder, entry.pszIniFile, g_strIniPath);
+    return TRUE;
+}
+
+BOOL GetActionsDir() { return GetIniDirectory("Actions", g_strActionsDir); }
+
+BOOL GetRestrictionsDir() { return GetIniDirectory("Restrictions", g_strRestrictionsDir); }
+
+void MakePath(LPCSTR pszFolder, LPCSTR pszFileName, CString& strResult) {
+    // Built aside: the folder or the name may be the result string itself.
+    CString strPath(pszFolder);
+    if (!EndsWithBackslash(strPath))
+        strPath += '\\';
+    strPath += pszFileName;
+    strResult = strPath;
+}

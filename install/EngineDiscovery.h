@@ -1,0 +1,24 @@
+#pragma once
+// Finds the installed engine editions and the folders their INI files name.
+// The answers are left in g_strIniPath, g_strActionsDir and
+// g_strRestrictionsDir; every failure is silent.
+#include "platform/String.h"
+
+struct ENGINE_ENTRY {
+    LPCSTR pszRegKey;   // key below HKEY_LOCAL_MACHINE; null in the end row
+    LPCSTR pszIniFile;  // INI file name in the edition's folder
+};
+
+// The editions, in the order the install pass serves them, and a null row.
+extern const ENGINE_ENTRY g_engineTable[];
+
+// TRUE when the edition of row nRow has a non-empty folder in its registry
+// value "Directory"; g_strIniPath then holds the path of its INI file.
+BOOL FindEngine(int nRow);
+// TRUE when the INI file names an actions (restrictions) folder; the target
+// string then holds it, ending with a backslash.
+BOOL GetActionsDir();
+BOOL GetRestrictionsDir();
+
+// Joins a folder and a file name with exactly one backslash between them.
+void MakePath(LPCSTR pszFolder, LPCSTR pszFileName, CString& strResult);

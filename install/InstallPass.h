@@ -1,0 +1,11 @@
+#pragma once
+#include <windows.h>
+
+// One install pass: copies the "actions\" and "restrictions\" trees beside the
+// program into every installed edition that names a folder for them. The
+// outcome is the flags word alone (install/InstallFlags.h), reset first.
+void InstallPackages(DWORD& flags);
+
+// TRUE when pszPath names an existing folder (with or without a trailing
+// backslash). The process's current folder is neither used nor changed.
+BOOL DirectoryExists(LPCSTR pszPath);

@@ -1,0 +1,29 @@
+#include "install/SystemError.h"
+
+#include "platform/Handles.h"
+
+void FormatSystemError(DWORD dwCode, char* pszBuffer, int nSize) {
+    if (!pszBuffer || nSize <= 0)
+        return;
+    pszBuffer[0] = 0;
+
+    CLocalMemory text;
+    DWORD nChars = ::FormatMessageA(
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER, NULL, dwCode,
+        MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reinterpret_cast<LPSTR>(text.Receive()), 0, NULL);
+    if (nChars && text.Get())
+        ::lstrcpynA(pszBuffer, text.Get(), nSize);
+
+    int nLength = ::lstrlenA(pszBuffer);
+    while (nLength > 0 && (pszBuffer[nLength - 1] == '\n' || pszBuffer[nLength - 1] == '\r'))
+        pszBuffer[--nLength] = 0;
+
+    char szSuffix[16];
+    int nSuffix = ::wsprintfA(szSuffix, " (0x%lx)", static_cast<unsigned long>(dwCode));
+    int nRoom = nSize - 1 - nSuffix;
+    if (nRoom < 0)
+        nRoom = 0;
+    if (nLength > nRoom)
+        nLength = nRoom;
+    ::lstrcpynA(pszBuffer + nLength, szSuffix, nSize - nLength);
+}

@@ -1,0 +1,12 @@
+#pragma once
+// Copies a folder tree into a target folder: creates the target folders,
+// reports every target file to the main window before copying it, overwrites
+// what is there, and shows a message box for each file that fails.
+#include <windows.h>
+
+// pszTarget ends with a backslash; pszSource may or may not. Failures set
+// SETUP_COPY_FAILED (and SETUP_FILE_IN_USE for a sharing violation) in flags.
+void CopyTree(LPCSTR pszTarget, LPCSTR pszSource, DWORD& flags);
+
+// Creates every folder along the path; the drive root is never created alone.
+void CreatePath(LPCSTR pszPath);

@@ -1,0 +1,5 @@
+#include "platform/Controls.h"
+
+const CRuntimeClass CStatic::classCStatic = {"CStatic", NULL};
+const CRuntimeClass CButton::classCButton = {"CButton", NULL};
+const CRuntimeClass CEdit::classCEdit = {"CEdit", NULL};

@@ -1,0 +1,24 @@
+#pragma once
+// The standard controls as the dialogs attach them: a push button, a static
+// label and an edit field, each with its run-time class.
+#include "platform/RuntimeClass.h"
+#include "platform/Wnd.h"
+
+class CStatic : public CWnd {
+public:
+    static const CRuntimeClass classCStatic;
+    virtual const CRuntimeClass* GetRuntimeClass() const { return &classCStatic; }
+};
+
+class CButton : public CWnd {
+public:
+    static const CRuntimeClass classCButton;
+    virtual const CRuntimeClass* GetRuntimeClass() const { return &classCButton; }
+};
+
+class CEdit : public CWnd {
+public:
+    static const CRuntimeClass classCEdit;
+    virtual const CRuntimeClass* GetRuntimeClass() const { return &classCEdit; }
+    void SetSel(int nStart, int nEnd) { SendMessage(EM_SETSEL, nStart, nEnd); }
+};

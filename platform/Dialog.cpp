@@ -1,0 +1,135 @@
+#include "platform/Dialog.h"
+
+#include "platform/WinApp.h"
+
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
+    if (!rControl.m_hWnd)
+        rControl.SubclassDlgItem(nIDC, pDX->m_pDlgWnd);
+}
+
+CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
+    : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd), m_bEnded(false), m_nResult(-1),
+      m_bInitResult(FALSE) {}
+
+INT_PTR CDialog::DoModal() {
+    HWND hOwner = m_pParentWnd ? m_pParentWnd->m_hWnd : NULL;
+    BOOL bEnableOwner = hOwner && ::IsWindowEnabled(hOwner);
+    if (bEnableOwner)
+        ::EnableWindow(hOwner, FALSE);
+
+    m_bEnded = false;
+    m_nResult = -1;
+    HWND hWnd = ::CreateDialogParamA(AfxGetResourceHandle(), MAKEINTRESOURCEA(m_nIDTemplate), hOwner,
+                                     &CDialog::InitDialogProc, reinterpret_cast<LPARAM>(this));
+    if (hWnd) {
+        if (!m_bEnded)
+            RunModalLoop();
+        ::SetWindowPos(hWnd, NULL, 0, 0, 0, 0,
+                       SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
+    }
+    // The owner is enabled again before the dialog goes, so that activation
+    // returns to it and not to some other program.
+    if (bEnableOwner)
+        ::EnableWindow(hOwner, TRUE);
+    if (hOwner && ::GetActiveWindow() == hWnd)
+        ::SetActiveWindow(hOwner);
+    if (hWnd)
+        ::DestroyWindow(hWnd);
+    return m_nResult;
+}
+
+void CDialog::EndDialog(int nResult) {
+    m_nResult = nResult;
+    m_bEnded = true;
+    // Wakes the modal loop should it be waiting.
+    if (m_hWnd)
+        ::PostMessageA(m_hWnd, WM_NULL, 0, 0);
+}
+
+BOOL CDialog::UpdateData(BOOL bSaveAndValidate) {
+    CDataExchange dx(this, bSaveAndValidate);
+    DoDataExchange(&dx);
+    return TRUE;
+}
+
+BOOL CDialog::OnInitDialog() {
+    UpdateData(FALSE);
+    return TRUE;
+}
+
+void CDialog::OnOK() {
+    if (!UpdateData(TRUE))
+        return;
+    EndDialog(IDOK);
+}
+
+void CDialog::OnCancel() { EndDialog(IDCANCEL); }
+
+void CDialog::DoDataExchange(CDataExchange*) {}
+
+LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
+        switch (LOWORD(wParam)) {
+        case IDOK:
+            OnOK();
+            return 0;
+        case IDCANCEL:
+            OnCancel();
+            return 0;
+        default:
+            if (AfxGetApp() && AfxGetApp()->OnCommand(LOWORD(wParam)))
+                return 0;
+            break;
+        }
+    }
+    return CWnd::WindowProc(message, wParam, lParam);
+}
+
+// Only WM_INITDIALOG is answered here; from then on the window's messages go
+// through the object, and the dialog manager's own handling is DefWindowProc.
+INT_PTR CALLBACK CDialog::InitDialogProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam) {
+    if (message != WM_INITDIALOG)
+        return FALSE;
+    CDialog* pDlg = reinterpret_cast<CDialog*>(lParam);
+    pDlg->HandleInitDialog(hWnd);
+    return pDlg->m_bInitResult;
+}
+
+void CDialog::HandleInitDialog(HWND hWnd) {
+    SubclassWindow(hWnd);
+    RECT rcBefore;
+    ::GetWindowRect(hWnd, &rcBefore);
+    m_bInitResult = OnInitDialog();
+    if (m_bEnded || !::IsWindow(hWnd) || ::IsWindowVisible(hWnd))
+        return;
+    RECT rcAfter;
+    ::GetWindowRect(hWnd, &rcAfter);
+    if (rcAfter.left == rcBefore.left && rcAfter.top == rcBefore.top)
+        CenterWindow();
+}
+
+void CDialog::RunModalLoop() {
+    bool bShown = false;
+    MSG msg;
+    while (!m_bEnded && m_hWnd) {
+        if (!bShown && !::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) {
+            ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
+            ::UpdateWindow(m_hWnd);
+            bShown = true;
+            continue;
+        }
+        BOOL bGot = ::GetMessageA(&msg, NULL, 0, 0);
+        if (bGot == -1)
+            break;
+        if (bGot == 0) {
+            // Leave WM_QUIT for the loop outside.
+            ::PostQuitMessage(static_cast<int>(msg.wParam));
+            m_nResult = IDCANCEL;
+            break;
+        }
+        if (!::IsDialogMessageA(m_hWnd, &msg)) {
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+    }
+}

@@ -1,0 +1,52 @@
+#pragma once
+// CDialog: a modal dialog from a dialog template.
+//
+// DoModal disables the owner, creates the dialog hidden and attaches it to the
+// object at WM_INITDIALOG (the object comes in the creation parameter). After
+// OnInitDialog the dialog is centred, unless it moved or became visible there,
+// and the modal loop shows it the first time the message queue runs empty.
+// EndDialog ends the loop; a dialog ended inside OnInitDialog is never shown.
+// IDOK and IDCANCEL commands (the default button, Enter, Escape, the close box)
+// reach OnOK and OnCancel.
+#include "platform/Wnd.h"
+
+class CDialog;
+
+// What DoDataExchange is given: the dialog and the direction of the exchange.
+class CDataExchange {
+public:
+    CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate)
+        : m_pDlgWnd(pDlgWnd), m_bSaveAndValidate(bSaveAndValidate) {}
+    CDialog* m_pDlgWnd;
+    BOOL m_bSaveAndValidate;
+};
+
+// Attaches the template's control nIDC to rControl, once.
+void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
+
+class CDialog : public CWnd {
+public:
+    explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = NULL);
+
+    virtual INT_PTR DoModal();
+    void EndDialog(int nResult);
+    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
+
+protected:
+    virtual BOOL OnInitDialog();
+    virtual void OnOK();
+    virtual void OnCancel();
+    virtual void DoDataExchange(CDataExchange* pDX);
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    static INT_PTR CALLBACK InitDialogProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
+    void HandleInitDialog(HWND hWnd);
+    void RunModalLoop();
+
+    UINT m_nIDTemplate;
+    CWnd* m_pParentWnd;
+    bool m_bEnded;
+    INT_PTR m_nResult;
+    BOOL m_bInitResult;
+};

@@ -1,0 +1,55 @@
+#pragma once
+// Owners of kernel-side handles: each closes or frees what it holds when it
+// goes out of scope, on every path.
+#include <windows.h>
+
+class CRegKey {
+public:
+    CRegKey() : m_hKey(NULL) {}
+    ~CRegKey() {
+        if (m_hKey)
+            ::RegCloseKey(m_hKey);
+    }
+    CRegKey(const CRegKey&) = delete;
+    CRegKey& operator=(const CRegKey&) = delete;
+
+    LONG Open(HKEY hParent, LPCSTR pszSubKey, REGSAM samDesired) {
+        return ::RegOpenKeyExA(hParent, pszSubKey, 0, samDesired, &m_hKey);
+    }
+    operator HKEY() const { return m_hKey; }
+
+private:
+    HKEY m_hKey;
+};
+
+// Memory the system allocated with LocalAlloc for us (FormatMessage).
+class CLocalMemory {
+public:
+    CLocalMemory() : m_p(NULL) {}
+    ~CLocalMemory() {
+        if (m_p)
+            ::LocalFree(m_p);
+    }
+    CLocalMemory(const CLocalMemory&) = delete;
+    CLocalMemory& operator=(const CLocalMemory&) = delete;
+
+    LPSTR* Receive() { return &m_p; }
+    LPCSTR Get() const { return m_p; }
+
+private:
+    LPSTR m_p;
+};
+
+// A block from malloc.
+class CHeapBuffer {
+public:
+    explicit CHeapBuffer(size_t nBytes);
+    ~CHeapBuffer();
+    CHeapBuffer(const CHeapBuffer&) = delete;
+    CHeapBuffer& operator=(const CHeapBuffer&) = delete;
+
+    char* Get() const { return m_p; }
+
+private:
+    char* m_p;
+};

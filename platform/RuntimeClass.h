@@ -1,0 +1,14 @@
+#pragma once
+// Run-time class information for the classes that ask for it: a name and the
+// base class, so that an object can tell what it is without compiler RTTI.
+struct CRuntimeClass {
+    const char* m_lpszClassName;
+    const CRuntimeClass* m_pBaseClass;
+
+    bool IsDerivedFrom(const CRuntimeClass* pBase) const {
+        for (const CRuntimeClass* p = this; p; p = p->m_pBaseClass)
+            if (p == pBase)
+                return true;
+        return false;
+    }
+};

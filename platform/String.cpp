@@ -1,0 +1,178 @@
+#include "platform/String.h"
+
+#include <stdio.h>
+#include <stdlib.h>
+#include <string.h>
+
+char CString::s_empty[1] = {0};
+
+CString::CString() : m_pszData(s_empty), m_nLength(0), m_nCapacity(0) {}
+
+CString::CString(const CString& other) : CString() { Assign(other.m_pszData, other.m_nLength); }
+
+CString::CString(LPCSTR psz) : CString() {
+    if (psz)
+        Assign(psz, lstrlenA(psz));
+}
+
+CString::CString(char ch, int nRepeat) : CString() {
+    if (nRepeat > 0 && Reserve(nRepeat)) {
+        memset(m_pszData, ch, nRepeat);
+        m_nLength = nRepeat;
+        m_pszData[m_nLength] = 0;
+    }
+}
+
+CString::~CString() {
+    if (m_nCapacity)
+        free(m_pszData);
+}
+
+CString& CString::operator=(const CString& other) {
+    if (this != &other)
+        Assign(other.m_pszData, other.m_nLength);
+    return *this;
+}
+
+CString& CString::operator=(LPCSTR psz) {
+    Assign(psz ? psz : "", psz ? lstrlenA(psz) : 0);
+    return *this;
+}
+
+CString& CString::operator+=(const CString& other) {
+    Append(other.m_pszData, other.m_nLength);
+    return *this;
+}
+
+CString& CString::operator+=(LPCSTR psz) {
+    if (psz)
+        Append(psz, lstrlenA(psz));
+    return *this;
+}
+
+CString& CString::operator+=(char ch) {
+    Append(&ch, 1);
+    return *this;
+}
+
+void CString::Empty() {
+    m_nLength = 0;
+    m_pszData[0] = 0;
+}
+
+CString CString::Right(int nCount) const {
+    if (nCount < 0)
+        nCount = 0;
+    if (nCount > m_nLength)
+        nCount = m_nLength;
+    CString result;
+    result.Assign(m_pszData + m_nLength - nCount, nCount);
+    return result;
+}
+
+CString CString::Left(int nCount) const {
+    if (nCount < 0)
+        nCount = 0;
+    if (nCount > m_nLength)
+        nCount = m_nLength;
+    CString result;
+    result.Assign(m_pszData, nCount);
+    return result;
+}
+
+int CString::ReverseFind(char ch) const {
+    for (int i = m_nLength - 1; i >= 0; --i)
+        if (m_pszData[i] == ch)
+            return i;
+    return -1;
+}
+
+void CString::Format(LPCSTR pszFormat, ...) {
+    va_list args;
+    va_start(args, pszFormat);
+    FormatV(pszFormat, args);
+    va_end(args);
+}
+
+void CString::FormatV(LPCSTR pszFormat, va_list args) {
+    va_list probe;
+    va_copy(probe, args);
+    int nLength = vsnprintf(NULL, 0, pszFormat, probe);
+    va_end(probe);
+    Empty();
+    if (nLength <= 0 || !Reserve(nLength))
+        return;
+    vsnprintf(m_pszData, nLength + 1, pszFormat, args);
+    m_nLength = nLength;
+}
+
+char* CString::GetBuffer(int nMinLength) {
+    if (nMinLength < 0 || !Reserve(nMinLength))
+        return NULL;
+    return m_pszData;
+}
+
+void CString::ReleaseBuffer(int nNewLength) {
+    if (!m_nCapacity) {
+        m_nLength = 0;
+        return;
+    }
+    if (nNewLength < 0 || nNewLength >= m_nCapacity)
+        nNewLength = lstrlenA(m_pszData);
+    m_nLength = nNewLength;
+    m_pszData[m_nLength] = 0;
+}
+
+int CString::Compare(LPCSTR psz) const { return strcmp(m_pszData, psz ? psz : ""); }
+
+void CString::Assign(LPCSTR psz, int nLength) {
+    Empty();
+    Append(psz, nLength);
+}
+
+void CString::Append(LPCSTR psz, int nLength) {
+    if (nLength <= 0 || !Reserve(m_nLength + nLength))
+        return;
+    memmove(m_pszData + m_nLength, psz, nLength);
+    m_nLength += nLength;
+    m_pszData[m_nLength] = 0;
+}
+
+bool CString::Reserve(int nLength) {
+    if (nLength < m_nCapacity)
+        return true;
+    int nCapacity = m_nCapacity ? m_nCapacity : 16;
+    while (nCapacity <= nLength)
+        nCapacity *= 2;
+    char* pNew = static_cast<char*>(m_nCapacity ? realloc(m_pszData, nCapacity) : malloc(nCapacity));
+    if (!pNew)
+        return false;
+    if (!m_nCapacity)
+        pNew[0] = 0;
+    m_pszData = pNew;
+    m_nCapacity = nCapacity;
+    return true;
+}
+
+CString operator+(const CString& left, const CString& right) {
+    CString result(left);
+    result += right;
+    return result;
+}
+
+CString operator+(const CString& left, LPCSTR right) {
+    CString result(left);
+    result += right;
+    return result;
+}
+
+CString operator+(LPCSTR left, const CString& right) {
+    CString result(left);
+    result += right;
+    return result;
+}
+
+bool operator==(const CString& left, LPCSTR right) { return left.Compare(right) == 0; }
+bool operator==(const CString& left, const CString& right) { return left.Compare(right) == 0; }
+bool operator!=(const CString& left, LPCSTR right) { return left.Compare(right) != 0; }
+bool operator!=(const CString& left, const CString& right) { return left.Compare(right) != 0; }

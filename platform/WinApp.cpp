@@ -1,0 +1,60 @@
+#include "platform/WinApp.h"
+
+#include <commctrl.h>
+
+namespace {
+CWinApp* g_pApp = NULL;
+HINSTANCE g_hResource = NULL;
+}
+
+CWinApp::CWinApp(LPCSTR pszAppName)
+    : m_pszAppName(pszAppName), m_hInstance(NULL), m_pMainWnd(NULL) {
+    g_pApp = this;
+}
+
+CWinApp::~CWinApp() {
+    if (g_pApp == this)
+        g_pApp = NULL;
+}
+
+BOOL CWinApp::InitInstance() { return TRUE; }
+
+int CWinApp::Run() {
+    MSG msg;
+    while (::GetMessageA(&msg, NULL, 0, 0) > 0) {
+        ::TranslateMessage(&msg);
+        ::DispatchMessageA(&msg);
+    }
+    return ExitInstance();
+}
+
+int CWinApp::ExitInstance() { return 0; }
+
+BOOL CWinApp::OnCommand(UINT nID) {
+    if (nID == ID_HELP) {
+        OnHelp();
+        return TRUE;
+    }
+    return FALSE;
+}
+
+void CWinApp::OnHelp() {}
+
+CWinApp* AfxGetApp() { return g_pApp; }
+
+CWnd* AfxGetMainWnd() { return g_pApp ? g_pApp->m_pMainWnd : NULL; }
+
+HINSTANCE AfxGetInstanceHandle() {
+    if (g_pApp && g_pApp->m_hInstance)
+        return g_pApp->m_hInstance;
+    return ::GetModuleHandleA(NULL);
+}
+
+HINSTANCE AfxGetResourceHandle() { return g_hResource ? g_hResource : AfxGetInstanceHandle(); }
+
+void AfxSetResourceHandle(HINSTANCE hResource) { g_hResource = hResource; }
+
+BOOL Enable3dControlsStatic() {
+    INITCOMMONCONTROLSEX init = {sizeof(init), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    return ::InitCommonControlsEx(&init);
+}

@@ -1,0 +1,124 @@
+#include "platform/Wnd.h"
+
+namespace {
+const char kObjectProperty[] = "SetupCWnd";
+}
+
+CWnd::~CWnd() {
+    // A window that outlives its object must not call into freed memory.
+    if (m_pfnSuper && m_hWnd && ::IsWindow(m_hWnd))
+        Detach();
+}
+
+CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
+    if (!hWnd)
+        return NULL;
+    return static_cast<CWnd*>(::GetPropA(hWnd, kObjectProperty));
+}
+
+BOOL CWnd::SubclassWindow(HWND hWnd) {
+    if (!hWnd || m_pfnSuper || FromHandlePermanent(hWnd))
+        return FALSE;
+    if (!::SetPropA(hWnd, kObjectProperty, this))
+        return FALSE;
+    m_hWnd = hWnd;
+    m_pfnSuper = reinterpret_cast<WNDPROC>(
+        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::StaticWindowProc)));
+    return TRUE;
+}
+
+BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
+    return SubclassWindow(::GetDlgItem(pParent->m_hWnd, nID));
+}
+
+void CWnd::Detach() {
+    ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    ::RemovePropA(m_hWnd, kObjectProperty);
+    m_pfnSuper = NULL;
+    m_hWnd = NULL;
+}
+
+CString CWnd::GetWindowText() const {
+    CString text;
+    int nLength = ::GetWindowTextLengthA(m_hWnd);
+    char* pszBuffer = text.GetBuffer(nLength);
+    if (pszBuffer) {
+        pszBuffer[0] = 0;
+        ::GetWindowTextA(m_hWnd, pszBuffer, nLength + 1);
+        text.ReleaseBuffer();
+    }
+    return text;
+}
+
+BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
+    DWORD dwStyle = ::GetWindowLongA(m_hWnd, GWL_STYLE);
+    DWORD dwNewStyle = (dwStyle & ~dwRemove) | dwAdd;
+    if (dwStyle == dwNewStyle)
+        return FALSE;
+    ::SetWindowLongA(m_hWnd, GWL_STYLE, dwNewStyle);
+    if (nFlags)
+        ::SetWindowPos(m_hWnd, NULL, 0, 0, 0, 0, SWP_NOSIZE | SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE | nFlags);
+    return TRUE;
+}
+
+void CWnd::CenterWindow() {
+    RECT rcArea;
+    HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
+    if (hOwner && ::IsWindowVisible(hOwner) && !::IsIconic(hOwner)) {
+        ::GetWindowRect(hOwner, &rcArea);
+    } else {
+        MONITORINFO info = {};
+        info.cbSize = sizeof(info);
+        ::GetMonitorInfoA(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &info);
+        rcArea = info.rcWork;
+    }
+    RECT rc;
+    ::GetWindowRect(m_hWnd, &rc);
+    int nWidth = rc.right - rc.left;
+    int nHeight = rc.bottom - rc.top;
+    int x = (rcArea.left + rcArea.right) / 2 - nWidth / 2;
+    int y = (rcArea.top + rcArea.bottom) / 2 - nHeight / 2;
+    ::SetWindowPos(m_hWnd, NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message >= WM_CTLCOLORMSGBOX && message <= WM_CTLCOLORSTATIC) {
+        CWnd* pChild = FromHandlePermanent(reinterpret_cast<HWND>(lParam));
+        if (pChild && pChild != this) {
+            HBRUSH hBrush = pChild->CtlColor(reinterpret_cast<HDC>(wParam), message - WM_CTLCOLORMSGBOX);
+            if (hBrush)
+                return reinterpret_cast<LRESULT>(hBrush);
+        }
+    }
+    return DefWindowProc(message, wParam, lParam);
+}
+
+LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (m_pfnSuper)
+        return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
+    return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
+}
+
+HBRUSH CWnd::CtlColor(HDC, UINT) { return NULL; }
+
+LRESULT CWnd::Default() { return DefWindowProc(m_current.message, m_current.wParam, m_current.lParam); }
+
+LRESULT CALLBACK CWnd::StaticWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    CWnd* pWnd = FromHandlePermanent(hWnd);
+    if (!pWnd)
+        return ::DefWindowProcA(hWnd, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        // Put the original procedure back while the window is still valid,
+        // then let it finish the destruction.
+        WNDPROC pfnSuper = pWnd->m_pfnSuper;
+        pWnd->Detach();
+        return ::CallWindowProcA(pfnSuper, hWnd, message, wParam, lParam);
+    }
+    MSG saved = pWnd->m_current;
+    pWnd->m_current.message = message;
+    pWnd->m_current.wParam = wParam;
+    pWnd->m_current.lParam = lParam;
+    LRESULT result = pWnd->WindowProc(message, wParam, lParam);
+    pWnd->m_current = saved;
+    return result;
+}

@@ -1,0 +1,171 @@
+// The dialog layer on a real template: initialisation before showing,
+// centring, control attachment, colour reflection and the ways a dialog ends.
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "TestSupport.h"
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+#include "platform/Gdi.h"
+#include "resource.h"
+
+using namespace testing_support;
+
+namespace {
+const UINT WM_PROBE = WM_APP + 7;
+const COLORREF kProbeColour = RGB(255, 0, 0);
+
+// A label that answers a private message and paints itself red.
+class ProbeStatic : public CStatic {
+public:
+    ProbeStatic() { m_brush.CreateSolidBrush(kProbeColour); }
+    int probeCalls = 0;
+    UINT lastKind = 99;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PROBE) {
+            ++probeCalls;
+            return 1234;
+        }
+        return CStatic::WindowProc(message, wParam, lParam);
+    }
+    HBRUSH CtlColor(HDC hDC, UINT nCtlColor) override {
+        lastKind = nCtlColor;
+        SetBkMode(hDC, TRANSPARENT);
+        return m_brush;
+    }
+
+private:
+    CBrush m_brush;
+};
+
+class TestDialog : public CDialog {
+public:
+    explicit TestDialog(CWnd* pParent = NULL) : CDialog(IDD_README_DIALOG, pParent) {}
+    ~TestDialog() override {
+        if (m_hHelper) {
+            WaitForSingleObject(m_hHelper, INFINITE);
+            CloseHandle(m_hHelper);
+        }
+    }
+
+    ProbeStatic link;
+    bool visibleInInit = true;
+    bool ownerEnabledInInit = true;
+    bool everShown = false;
+    bool endInInit = false;
+    // Runs on a helper thread once the dialog is on the screen.
+    std::function<void(HWND)> whenVisible;
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override { DDX_Control(pDX, IDC_LINK, link); }
+    BOOL OnInitDialog() override {
+        CDialog::OnInitDialog();
+        visibleInInit = IsWindowVisible() != FALSE;
+        HWND hOwner = GetWindow(m_hWnd, GW_OWNER);
+        ownerEnabledInInit = hOwner && ::IsWindowEnabled(hOwner);
+        if (endInInit) {
+            EndDialog(IDOK);
+            return TRUE;
+        }
+        if (whenVisible)
+            m_hHelper = CreateThread(NULL, 0, &TestDialog::Helper, this, 0, NULL);
+        return TRUE;
+    }
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SHOWWINDOW && wParam)
+            everShown = true;
+        return CDialog::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    static DWORD WINAPI Helper(LPVOID parameter) {
+        TestDialog* self = static_cast<TestDialog*>(parameter);
+        HWND hWnd = self->m_hWnd;
+        for (int i = 0; i < 500 && !::IsWindowVisible(hWnd); ++i)
+            Sleep(10);
+        Sleep(200);  // let it paint
+        self->whenVisible(hWnd);
+        return 0;
+    }
+    HANDLE m_hHelper = NULL;
+};
+
+RECT WorkArea() {
+    RECT area;
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return area;
+}
+}  // namespace
+
+TEST(DialogLayer, InitialisesHiddenCentresAttachesAndReflects) {
+    TestDialog dlg;
+    RECT rect = {};
+    COLORREF painted = CLR_INVALID;
+    LRESULT probeAnswer = 0;
+    dlg.whenVisible = [&](HWND hWnd) {
+        GetWindowRect(hWnd, &rect);
+        HWND hLink = GetDlgItem(hWnd, IDC_LINK);
+        RECT client;
+        GetClientRect(hLink, &client);
+        HDC hDC = GetDC(hLink);
+        painted = GetPixel(hDC, client.right - 1, client.bottom - 1);
+        ReleaseDC(hLink, hDC);
+        probeAnswer = SendMessageA(hLink, WM_PROBE, 0, 0);
+        PostMessageA(hWnd, WM_KEYDOWN, VK_ESCAPE, 0);
+    };
+    EXPECT_EQ(IDCANCEL, dlg.DoModal()) << "Escape ends the dialog with IDCANCEL";
+
+    EXPECT_FALSE(dlg.visibleInInit) << "OnInitDialog runs before the dialog is shown";
+    EXPECT_TRUE(dlg.everShown);
+    RECT area = WorkArea();
+    EXPECT_NEAR((area.left + area.right) / 2, (rect.left + rect.right) / 2, 1);
+    EXPECT_NEAR((area.top + area.bottom) / 2, (rect.top + rect.bottom) / 2, 1);
+    EXPECT_EQ(1234, probeAnswer) << "the control's messages reach its object";
+    EXPECT_EQ(1, dlg.link.probeCalls);
+    EXPECT_EQ(static_cast<UINT>(CTLCOLOR_STATIC), dlg.link.lastKind);
+    EXPECT_EQ(kProbeColour, painted) << "the reflected brush painted the label";
+    EXPECT_EQ(NULL, dlg.link.m_hWnd) << "the control is released with its window";
+}
+
+TEST(DialogLayer, EndsByCloseBoxEnterAndButton) {
+    struct EndCase {
+        const char* how;
+        std::function<void(HWND)> act;
+        INT_PTR expected;
+    };
+    const EndCase cases[] = {
+        {"close box", [](HWND h) { PostMessageA(h, WM_SYSCOMMAND, SC_CLOSE, 0); }, IDCANCEL},
+        {"Enter", [](HWND h) { PostMessageA(GetDlgItem(h, IDOK), WM_KEYDOWN, VK_RETURN, 0); }, IDOK},
+        {"button", [](HWND h) { PostMessageA(GetDlgItem(h, IDOK), BM_CLICK, 0, 0); }, IDOK},
+    };
+    for (const EndCase& c : cases) {
+        TestDialog dlg;
+        dlg.whenVisible = c.act;
+        EXPECT_EQ(c.expected, dlg.DoModal()) << c.how;
+    }
+}
+
+TEST(DialogLayer, DisablesTheOwnerWhileItRuns) {
+    HWND hOwner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 0, 0, 100, 100, NULL, NULL,
+                                  GetModuleHandleA(NULL), NULL);
+    ASSERT_TRUE(hOwner);
+    {
+        CWnd owner(hOwner);
+        TestDialog dlg(&owner);
+        dlg.whenVisible = [](HWND h) { PostMessageA(h, WM_KEYDOWN, VK_ESCAPE, 0); };
+        EXPECT_EQ(IDCANCEL, dlg.DoModal());
+        EXPECT_FALSE(dlg.ownerEnabledInInit);
+        EXPECT_TRUE(IsWindowEnabled(hOwner));
+    }
+    DestroyWindow(hOwner);
+}
+
+TEST(DialogLayer, EndedInsideInitialisationIsNeverShown) {
+    TestDialog dlg;
+    dlg.endInInit = true;
+    EXPECT_EQ(IDOK, dlg.DoModal());
+    EXPECT_FALSE(dlg.everShown);
+}

@@ -1,0 +1,191 @@
+#include "TestSupport.h"
+
+#include <stdio.h>
+
+namespace testing_support {
+
+std::string ModuleFolder() {
+    char path[MAX_PATH] = "";
+    GetModuleFileNameA(NULL, path, MAX_PATH);
+    std::string folder(path);
+    return folder.substr(0, folder.find_last_of('\\') + 1);
+}
+
+TempFolder::TempFolder() {
+    char base[MAX_PATH] = "";
+    GetTempPathA(MAX_PATH, base);
+    static LONG counter = 0;
+    for (;;) {
+        char name[MAX_PATH];
+        snprintf(name, sizeof(name), "%ssetup-test-%lu-%ld\\", base, GetCurrentProcessId(),
+                 InterlockedIncrement(&counter));
+        if (CreateDirectoryA(name, NULL)) {
+            m_path = name;
+            return;
+        }
+    }
+}
+
+TempFolder::~TempFolder() { RemoveTree(m_path); }
+
+void RemoveTree(const std::string& path) {
+    std::string folder = path;
+    if (!folder.empty() && folder.back() == '\\')
+        folder.pop_back();
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = FindFirstFileA((folder + "\\*").c_str(), &data);
+    if (hFind != INVALID_HANDLE_VALUE) {
+        do {
+            std::string name = data.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            std::string child = folder + "\\" + name;
+            SetFileAttributesA(child.c_str(), FILE_ATTRIBUTE_NORMAL);
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY)
+                RemoveTree(child);
+            else
+                DeleteFileA(child.c_str());
+        } while (FindNextFileA(hFind, &data));
+        FindClose(hFind);
+    }
+    RemoveDirectoryA(folder.c_str());
+}
+
+void MakeFolders(const std::string& path) {
+    for (size_t i = 3; i < path.size(); ++i)
+        if (path[i] == '\\')
+            CreateDirectoryA(path.substr(0, i).c_str(), NULL);
+    CreateDirectoryA(path.c_str(), NULL);
+}
+
+void WriteFile(const std::string& path, const std::string& content) {
+    MakeFolders(path.substr(0, path.find_last_of('\\')));
+    FILE* file = fopen(path.c_str(), "wb");
+    if (!file)
+        return;
+    fwrite(content.data(), 1, content.size(), file);
+    fclose(file);
+}
+
+bool ReadFile(const std::string& path, std::string* content) {
+    FILE* file = fopen(path.c_str(), "rb");
+    if (!file)
+        return false;
+    content->clear();
+    char buffer[4096];
+    size_t n;
+    while ((n = fread(buffer, 1, sizeof(buffer), file)) > 0)
+        content->append(buffer, n);
+    fclose(file);
+    return true;
+}
+
+bool FileExists(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+bool FolderExists(const std::string& path) {
+    DWORD attributes = GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+TestRegKey::TestRegKey(const std::string& subKey) : m_subKey(subKey), m_hKey(NULL) {
+    RegCreateKeyExA(HKEY_LOCAL_MACHINE, subKey.c_str(), 0, NULL, 0, KEY_ALL_ACCESS, NULL, &m_hKey, NULL);
+}
+
+TestRegKey::~TestRegKey() {
+    if (m_hKey)
+        RegCloseKey(m_hKey);
+    RegDeleteKeyA(HKEY_LOCAL_MACHINE, m_subKey.c_str());
+}
+
+void TestRegKey::SetString(const char* name, const std::string& value) {
+    RegSetValueExA(m_hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(value.c_str()),
+                   static_cast<DWORD>(value.size() + 1));
+}
+
+void TestRegKey::SetRaw(const char* name, const std::string& bytes) {
+    RegSetValueExA(m_hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(bytes.data()),
+                   static_cast<DWORD>(bytes.size()));
+}
+
+std::string WindowText(HWND hWnd) {
+    char text[4096] = "";
+    GetWindowTextA(hWnd, text, sizeof(text));
+    return text;
+}
+
+MessageBoxCloser::MessageBoxCloser(const char* caption)
+    : m_caption(caption), m_hStop(CreateEventA(NULL, TRUE, FALSE, NULL)), m_hThread(NULL) {
+    InitializeCriticalSection(&m_lock);
+    m_hThread = CreateThread(NULL, 0, &MessageBoxCloser::ThreadProc, this, 0, NULL);
+}
+
+MessageBoxCloser::~MessageBoxCloser() {
+    Stop();
+    CloseHandle(m_hStop);
+    DeleteCriticalSection(&m_lock);
+}
+
+std::vector<SeenMessageBox> MessageBoxCloser::Stop() {
+    if (m_hThread) {
+        SetEvent(m_hStop);
+        WaitForSingleObject(m_hThread, INFINITE);
+        CloseHandle(m_hThread);
+        m_hThread = NULL;
+    }
+    EnterCriticalSection(&m_lock);
+    std::vector<SeenMessageBox> seen = m_seen;
+    LeaveCriticalSection(&m_lock);
+    return seen;
+}
+
+DWORD WINAPI MessageBoxCloser::ThreadProc(LPVOID parameter) {
+    static_cast<MessageBoxCloser*>(parameter)->Run();
+    return 0;
+}
+
+namespace {
+struct FindBox {
+    DWORD processId;
+    const std::string* caption;
+    HWND found;
+};
+
+BOOL CALLBACK FindBoxProc(HWND hWnd, LPARAM lParam) {
+    FindBox* find = reinterpret_cast<FindBox*>(lParam);
+    DWORD processId = 0;
+    GetWindowThreadProcessId(hWnd, &processId);
+    char className[64] = "";
+    GetClassNameA(hWnd, className, sizeof(className));
+    if (processId == find->processId && std::string(className) == "#32770" && IsWindowVisible(hWnd) &&
+        WindowText(hWnd) == *find->caption && GetDlgItem(hWnd, 0xFFFF)) {
+        find->found = hWnd;
+        return FALSE;
+    }
+    return TRUE;
+}
+}  // namespace
+
+void MessageBoxCloser::Run() {
+    while (WaitForSingleObject(m_hStop, 10) == WAIT_TIMEOUT) {
+        FindBox find = {GetCurrentProcessId(), &m_caption, NULL};
+        EnumWindows(&FindBoxProc, reinterpret_cast<LPARAM>(&find));
+        if (!find.found)
+            continue;
+        SeenMessageBox seen;
+        seen.hOwner = GetWindow(find.found, GW_OWNER);
+        seen.caption = WindowText(find.found);
+        seen.text = WindowText(GetDlgItem(find.found, 0xFFFF));
+        EnterCriticalSection(&m_lock);
+        m_seen.push_back(seen);
+        LeaveCriticalSection(&m_lock);
+        // As a user would: press the box's OK button, then wait until it is gone.
+        PostMessageA(find.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(find.found, IDOK)));
+        for (int i = 0; i < 500 && IsWindow(find.found); ++i)
+            Sleep(10);
+    }
+}
+
+}  // namespace testing_support

@@ -1,0 +1,103 @@
+#pragma once
+// Helpers the tests share: temporary folders, files, registry keys of the test
+// prefix, and a helper thread that reads and closes message boxes.
+#include <windows.h>
+
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// The folder of the running test program, ending with a backslash.
+std::string ModuleFolder();
+
+// A fresh folder under the system's temporary folder, removed with all its
+// contents when the object goes.
+class TempFolder {
+public:
+    TempFolder();
+    ~TempFolder();
+    TempFolder(const TempFolder&) = delete;
+    TempFolder& operator=(const TempFolder&) = delete;
+    // The folder, ending with a backslash.
+    const std::string& Path() const { return m_path; }
+    std::string operator/(const std::string& relative) const { return m_path + relative; }
+
+private:
+    std::string m_path;
+};
+
+void RemoveTree(const std::string& path);
+// Writes the bytes, creating the folders along the path.
+void WriteFile(const std::string& path, const std::string& content);
+bool ReadFile(const std::string& path, std::string* content);
+bool FileExists(const std::string& path);
+bool FolderExists(const std::string& path);
+void MakeFolders(const std::string& path);
+
+// A key below HKEY_LOCAL_MACHINE created for one test and deleted after it.
+class TestRegKey {
+public:
+    explicit TestRegKey(const std::string& subKey);
+    ~TestRegKey();
+    TestRegKey(const TestRegKey&) = delete;
+    TestRegKey& operator=(const TestRegKey&) = delete;
+    void SetString(const char* name, const std::string& value);
+    // Stores the bytes as REG_SZ exactly as given, with no terminating NUL.
+    void SetRaw(const char* name, const std::string& bytes);
+
+private:
+    std::string m_subKey;
+    HKEY m_hKey;
+};
+
+// What a message box showed and who owned it.
+struct SeenMessageBox {
+    HWND hOwner;
+    std::string caption;
+    std::string text;
+};
+
+// Watches for message boxes of this process with the given caption, from a
+// thread of its own, records each one and presses its OK button.
+class MessageBoxCloser {
+public:
+    explicit MessageBoxCloser(const char* caption);
+    ~MessageBoxCloser();
+    MessageBoxCloser(const MessageBoxCloser&) = delete;
+    MessageBoxCloser& operator=(const MessageBoxCloser&) = delete;
+    // Stops watching and returns what was seen.
+    std::vector<SeenMessageBox> Stop();
+
+private:
+    static DWORD WINAPI ThreadProc(LPVOID parameter);
+    void Run();
+
+    std::string m_caption;
+    HANDLE m_hStop;
+    HANDLE m_hThread;
+    CRITICAL_SECTION m_lock;
+    std::vector<SeenMessageBox> m_seen;
+};
+
+// The text of a window.
+std::string WindowText(HWND hWnd);
+
+// Dispatches messages until the predicate holds or the time runs out.
+template <typename Predicate>
+bool PumpUntil(Predicate done, DWORD timeoutMs = 5000) {
+    DWORD start = GetTickCount();
+    while (!done()) {
+        MSG msg;
+        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+            TranslateMessage(&msg);
+            DispatchMessageA(&msg);
+        }
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        Sleep(5);
+    }
+    return true;
+}
+
+}  // namespace testing_support

@@ -1,0 +1,16 @@
+// Loads dwmapi.dll by name, as the system does on demand, and tells by its
+// exit code whether the planted copy beside it was loaded (1) or not (0).
+// With "protect" it first restricts the DLL search path as setup.exe does.
+#include <windows.h>
+#include <string.h>
+
+#include "platform/DllSearchPath.h"
+
+int main(int argc, char** argv) {
+    if (argc > 1 && strcmp(argv[1], "protect") == 0)
+        RestrictDllSearchPath();
+    HMODULE hModule = LoadLibraryA("dwmapi.dll");
+    if (!hModule)
+        return 2;
+    return GetProcAddress(hModule, "PlantedMarker") ? 1 : 0;
+}

@@ -1,0 +1,72 @@
+#include "ui/ReadmeDlg.h"
+
+#include <stdio.h>
+
+#include "app/SetupPaths.h"
+#include "install/EngineDiscovery.h"
+#include "platform/Handles.h"
+#include "res/resource.h"
+#include "ui/HomePageLink.h"
+
+namespace {
+class CStdFile {
+public:
+    CStdFile(LPCSTR pszPath, LPCSTR pszMode) : m_pFile(fopen(pszPath, pszMode)) {}
+    ~CStdFile() {
+        if (m_pFile)
+            fclose(m_pFile);
+    }
+    CStdFile(const CStdFile&) = delete;
+    CStdFile& operator=(const CStdFile&) = delete;
+    FILE* Get() const { return m_pFile; }
+
+private:
+    FILE* m_pFile;
+};
+}  // namespace
+
+CReadmeDlg::CReadmeDlg(CWnd* pParent) : CDialog(IDD_README_DIALOG, pParent) {}
+
+CReadmeDlg::~CReadmeDlg() {}
+
+void CReadmeDlg::DoDataExchange(CDataExchange* pDX) {
+    DDX_Control(pDX, IDC_LINK, m_stLink);
+    DDX_Control(pDX, IDC_README_EDIT, m_editReadme);
+}
+
+BOOL CReadmeDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    m_editReadme.SetBkColor(RGB(255, 255, 255));
+    m_editReadme.SetEditFont(-12, FW_NORMAL, DEFAULT_PITCH | FF_DONTCARE, "Courier New");
+    SetUpHomePageLink(m_stLink);
+    if (LoadReadme("readme.txt"))
+        CenterWindow();
+    else
+        OnOK();  // ends the dialog before it is ever shown
+    return TRUE;
+}
+
+BOOL CReadmeDlg::LoadReadme(LPCSTR pszFileName) {
+    CString strPath;
+    MakePath(g_strSetupDir, pszFileName, strPath);
+    CStdFile file(strPath, "rb");
+    if (!file.Get())
+        return FALSE;
+    if (fseek(file.Get(), 0, SEEK_END) != 0)
+        return FALSE;
+    long nLength = ftell(file.Get());
+    if (nLength < 0 || fseek(file.Get(), 0, SEEK_SET) != 0)
+        return FALSE;
+
+    CHeapBuffer buffer(static_cast<size_t>(nLength) + 1);
+    if (!buffer.Get())
+        return FALSE;
+    size_t nRead = fread(buffer.Get(), 1, static_cast<size_t>(nLength), file.Get());
+    buffer.Get()[nRead] = 0;
+    m_editReadme.SetWindowText(buffer.Get());
+
+    m_editReadme.SetFocus();
+    m_editReadme.SendMessage(EM_SETSEL, 0, 0);
+    m_editReadme.SendMessage(EM_SCROLLCARET, 0, 0);
+    return TRUE;
+}

@@ -1,0 +1,131 @@
+#include "ui/SetupDlg.h"
+
+#include <shellapi.h>
+
+#include "install/InstallPass.h"
+#include "install/SetupMessages.h"
+#include "platform/Gdi.h"
+#include "platform/WinApp.h"
+#include "res/Settings.h"
+#include "res/resource.h"
+#include "ui/HomePageLink.h"
+#include "ui/InstallOutcome.h"
+#include "ui/PumpMessages.h"
+#include "ui/ReadmeDlg.h"
+#include "ui/SetupTexts.h"
+#include "ui/StartupWatcher.h"
+
+CSetupDlg::CSetupDlg(CWnd* pParent)
+    : CDialog(IDD_SETUP_DIALOG, pParent),
+      m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME))),
+      m_nState(SETUP_STATE_READY) {}
+
+// The icon and the cursor are shared resources of the module: nothing to free.
+CSetupDlg::~CSetupDlg() {}
+
+void CSetupDlg::DoDataExchange(CDataExchange* pDX) {
+    DDX_Control(pDX, IDC_MESSAGE, m_stMessage);
+    DDX_Control(pDX, IDOK, m_btnAction);
+    DDX_Control(pDX, IDC_LINK, m_stLink);
+    DDX_Control(pDX, IDC_FILE, m_stFile);
+}
+
+LRESULT CSetupDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_SETUP_SHOWREADME) {
+        CReadmeDlg dlg(this);
+        dlg.DoModal();
+        return 0;
+    }
+    return CDialog::DefWindowProc(message, wParam, lParam);
+}
+
+BOOL CSetupDlg::OnInitDialog() {
+    CDialog::OnInitDialog();
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SetUpHomePageLink(m_stLink);
+    m_stMessage.ShowWindow(SW_HIDE);
+    StartStartupWatcher(m_hWnd);
+    return TRUE;
+}
+
+void CSetupDlg::OnOK() {
+    switch (m_nState) {
+    case SETUP_STATE_READY:
+        m_nState = SETUP_STATE_DONE;
+        OnSetupInstall();
+        break;
+    case SETUP_STATE_NO_ENGINE:
+        ::ShellExecuteA(NULL, "open", SETUP_ENGINE_DOWNLOAD, NULL, NULL, SW_SHOWNORMAL);
+        m_nState = SETUP_STATE_READY;
+        m_stMessage.SetWindowText(SETUP_TEXT_AFTER_DOWNLOAD);
+        m_btnAction.SetWindowText(SETUP_CAPTION_INSTALL);
+        break;
+    default:
+        CDialog::OnOK();
+        break;
+    }
+}
+
+LRESULT CSetupDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+    case WM_PAINT:
+        if (OnPaint())
+            return 0;
+        break;
+    case WM_QUERYDRAGICON:
+        return reinterpret_cast<LRESULT>(m_hIcon);
+    case WM_SETUP_PROGRESS:
+        return OnSetupProgress(wParam, lParam);
+    case WM_SETUP_INSTALL:
+        OnSetupInstall();
+        return 0;
+    }
+    return CDialog::WindowProc(message, wParam, lParam);
+}
+
+bool CSetupDlg::OnPaint() {
+    if (!IsIconic())
+        return false;
+    CPaintDC dc(m_hWnd);
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
+    int cxIcon = ::GetSystemMetrics(SM_CXICON);
+    int cyIcon = ::GetSystemMetrics(SM_CYICON);
+    RECT rect;
+    GetClientRect(&rect);
+    int x = (rect.right - rect.left - cxIcon + 1) / 2;
+    int y = (rect.bottom - rect.top - cyIcon + 1) / 2;
+    ::DrawIcon(dc.m_hDC, x, y, m_hIcon);
+    return true;
+}
+
+LRESULT CSetupDlg::OnSetupProgress(WPARAM, LPARAM lParam) {
+    PumpMessages();
+    m_stFile.SetWindowText(reinterpret_cast<LPCSTR>(lParam));
+    return 0;
+}
+
+void CSetupDlg::OnSetupInstall() {
+    CWnd installing(::GetDlgItem(m_hWnd, IDC_INSTALLING));
+    PumpMessages();
+    m_btnAction.EnableWindow(FALSE);
+    if (installing.m_hWnd)
+        installing.ShowWindow(SW_SHOW);
+    m_stFile.ShowWindow(SW_SHOW);
+    m_stMessage.ShowWindow(SW_HIDE);
+    m_btnAction.SetWindowText(SETUP_CAPTION_INSTALL);
+
+    DWORD flags = 0;
+    InstallPackages(flags);
+
+    if (installing.m_hWnd)
+        installing.ShowWindow(SW_HIDE);
+    m_stFile.ShowWindow(SW_HIDE);
+    m_stMessage.ShowWindow(SW_SHOW);
+    INSTALL_OUTCOME outcome = ChooseOutcome(flags);
+    m_btnAction.SetWindowText(outcome.pszCaption);
+    m_nState = outcome.nState;
+    m_stMessage.SetTextColor(RGB(0, 0, 128));
+    m_stMessage.SetWindowText(outcome.pszText);
+    m_btnAction.EnableWindow(TRUE);
+    m_btnAction.SetFocus();
+}

@@ -1,0 +1,35 @@
+#pragma once
+// CSetupDlg: the program's main window. Its one button runs the install pass,
+// opens the engine download page or ends the program, as its caption says.
+#include "controls/StaticEx.h"
+#include "platform/Controls.h"
+#include "platform/Dialog.h"
+
+class CSetupDlg : public CDialog {
+public:
+    explicit CSetupDlg(CWnd* pParent = NULL);
+    ~CSetupDlg() override;
+
+    int GetState() const { return m_nState; }
+
+protected:
+    void DoDataExchange(CDataExchange* pDX) override;
+    // Runs the readme dialog when the start-up watcher asks for it.
+    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+    BOOL OnInitDialog() override;
+    void OnOK() override;
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+    // Paints the icon centred while the dialog is minimised.
+    bool OnPaint();
+    LRESULT OnSetupProgress(WPARAM wParam, LPARAM lParam);
+    // One install pass and its outcome.
+    void OnSetupInstall();
+
+    CStaticEx m_stMessage;
+    CButton m_btnAction;
+    CStaticEx m_stLink;
+    CStaticEx m_stFile;
+    HICON m_hIcon;
+    int m_nState;
+};
