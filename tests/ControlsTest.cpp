@@ -1,0 +1,252 @@
+// The label and the coloured edit control, attached to the controls of the
+// program's own dialog templates.
+#include <gtest/gtest.h>
+
+#include "DialogDriver.h"
+#include "TestSupport.h"
+#include "controls/EditEx.h"
+#include "controls/StaticEx.h"
+#include "resource.h"
+
+using namespace testing_support;
+
+namespace {
+// A visible dialog from a template whose colour requests are reflected.
+class HostDialog {
+public:
+    explicit HostDialog(WORD templateId) {
+        HWND hDlg = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(templateId), NULL, NULL, 0);
+        m_host.SubclassWindow(hDlg);
+        ShowWindow(hDlg, SW_SHOW);
+        UpdateWindow(hDlg);
+    }
+    ~HostDialog() { DestroyWindow(m_host.m_hWnd); }
+    HWND Get() const { return m_host.m_hWnd; }
+    HWND Item(int id) const { return GetDlgItem(m_host.m_hWnd, id); }
+
+private:
+    CWnd m_host;
+};
+
+// Counts its paints, to tell whether a setter repainted before returning.
+class CountingLabel : public CStaticEx {
+public:
+    int paints = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_PAINT)
+            ++paints;
+        return CStaticEx::WindowProc(message, wParam, lParam);
+    }
+};
+
+bool HasPixelNear(HWND hWnd, COLORREF colour) {
+    RECT client;
+    GetClientRect(hWnd, &client);
+    HDC hDC = GetDC(hWnd);
+    bool found = false;
+    for (int y = 0; y < client.bottom && !found; ++y)
+        for (int x = 0; x < client.right && !found; ++x) {
+            COLORREF c = GetPixel(hDC, x, y);
+            found = abs(GetRValue(c) - GetRValue(colour)) < 60 && abs(GetGValue(c) - GetGValue(colour)) < 60 &&
+                    abs(GetBValue(c) - GetBValue(colour)) < 60;
+        }
+    ReleaseDC(hWnd, hDC);
+    return found;
+}
+}  // namespace
+
+TEST(CStaticEx, RescalesTheStockFontHeight) {
+    const struct {
+        LONG height;
+        UINT unit;
+        LONG expected;
+    } cases[] = {{-11, 16, -11}, {-16, 16, -17}, {-13, 20, -11}, {-8, 13, -10}, {11, 16, 11}, {-11, 0, -11}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, CStaticEx::ScaleFontHeight(c.height, c.unit)) << c.height << " / " << c.unit;
+
+    LOGFONTA stock = {};
+    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(stock), &stock);
+    CStaticEx label;
+    EXPECT_EQ(CStaticEx::ScaleFontHeight(stock.lfHeight, HIWORD(GetDialogBaseUnits())), label.GetLogFont().lfHeight);
+    EXPECT_STREQ(stock.lfFaceName, label.GetLogFont().lfFaceName);
+    EXPECT_EQ(stock.lfWeight, label.GetLogFont().lfWeight);
+    EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), label.GetTextColor());
+}
+
+TEST(CStaticEx, LinkAddressAddsOrRemovesNotify) {
+    HostDialog host(IDD_SETUP_DIALOG);
+    CStaticEx label;
+    ASSERT_TRUE(label.SubclassWindow(host.Item(IDC_LINK)));
+    EXPECT_FALSE(label.GetStyle() & SS_NOTIFY) << "the template gives no label SS_NOTIFY";
+
+    const struct {
+        LPCSTR address;
+        bool notify;
+        const char* stored;
+    } cases[] = {{"https://a.example", true, "https://a.example"}, {NULL, false, ""}, {"", true, ""}, {NULL, false, ""}};
+    for (const auto& c : cases) {
+        CStaticEx& same = label.SetLinkAddress(c.address);
+        EXPECT_EQ(&label, &same);
+        EXPECT_EQ(c.notify, (label.GetStyle() & SS_NOTIFY) != 0) << (c.address ? c.address : "null");
+        EXPECT_STREQ(c.stored, label.GetLinkAddress());
+    }
+}
+
+TEST(CStaticEx, AnswersOnlyStaticColourRequestsButAlwaysWithItsBrush) {
+    HostDialog host(IDD_SETUP_DIALOG);
+    CStaticEx label;
+    label.SubclassWindow(host.Item(IDC_MESSAGE));
+    label.SetTextColor(RGB(0, 0, 128));
+    HDC hDC = CreateCompatibleDC(NULL);
+
+    SetTextColor(hDC, RGB(1, 2, 3));
+    SetBkMode(hDC, OPAQUE);
+    HGDIOBJ hFontBefore = GetCurrentObject(hDC, OBJ_FONT);
+    LRESULT brush = SendMessageA(host.Get(), WM_CTLCOLORBTN, reinterpret_cast<WPARAM>(hDC),
+                                 reinterpret_cast<LPARAM>(label.m_hWnd));
+    EXPECT_EQ(reinterpret_cast<LRESULT>(label.GetBkBrush()), brush);
+    EXPECT_EQ(RGB(1, 2, 3), GetTextColor(hDC)) << "another kind of request leaves the DC alone";
+    EXPECT_EQ(OPAQUE, GetBkMode(hDC));
+    EXPECT_EQ(hFontBefore, GetCurrentObject(hDC, OBJ_FONT));
+
+    brush = SendMessageA(host.Get(), WM_CTLCOLORSTATIC, reinterpret_cast<WPARAM>(hDC),
+                         reinterpret_cast<LPARAM>(label.m_hWnd));
+    EXPECT_EQ(reinterpret_cast<LRESULT>(label.GetBkBrush()), brush);
+    EXPECT_EQ(RGB(0, 0, 128), GetTextColor(hDC));
+    EXPECT_EQ(TRANSPARENT, GetBkMode(hDC));
+    EXPECT_EQ(label.GetFont(), GetCurrentObject(hDC, OBJ_FONT));
+
+    LOGBRUSH logBrush = {};
+    GetObjectA(label.GetBkBrush(), sizeof(logBrush), &logBrush);
+    EXPECT_EQ(GetSysColor(COLOR_BTNFACE), logBrush.lbColor);
+    DeleteDC(hDC);
+}
+
+TEST(CStaticEx, SettersRepaintBeforeTheyReturn) {
+    HostDialog host(IDD_SETUP_DIALOG);
+    CountingLabel label;
+    label.SubclassWindow(host.Item(IDC_LINK));
+    UpdateWindow(host.Get());
+
+    int before = label.paints;
+    label.SetTextColor(RGB(255, 0, 0));
+    EXPECT_GT(label.paints, before) << "SetTextColor repainted";
+    EXPECT_TRUE(HasPixelNear(label.m_hWnd, RGB(255, 0, 0))) << "in the new colour";
+
+    before = label.paints;
+    label.SetUnderline(TRUE);
+    EXPECT_GT(label.paints, before) << "SetUnderline repainted";
+    EXPECT_EQ(1, label.GetLogFont().lfUnderline);
+    LOGFONTA actual = {};
+    GetObjectA(label.GetFont(), sizeof(actual), &actual);
+    EXPECT_EQ(1, actual.lfUnderline);
+    EXPECT_EQ(label.GetLogFont().lfHeight, actual.lfHeight) << "the rescaled height is kept";
+
+    before = label.paints;
+    label.SetHoverCursor(LoadCursorA(NULL, MAKEINTRESOURCEA(32649)));
+    EXPECT_EQ(before, label.paints) << "the cursor needs no repaint";
+}
+
+TEST(CStaticEx, ShowsTheHoverCursorOnlyWhenItHasOne) {
+    HostDialog host(IDD_SETUP_DIALOG);
+    CStaticEx label;
+    label.SubclassWindow(host.Item(IDC_LINK));
+    label.SetLinkAddress("https://a.example");
+    LPARAM hit = MAKELPARAM(HTCLIENT, WM_MOUSEMOVE);
+    WPARAM self = reinterpret_cast<WPARAM>(label.m_hWnd);
+
+    HCURSOR hArrow = LoadCursorA(NULL, MAKEINTRESOURCEA(32512));
+    SetCursor(hArrow);
+    EXPECT_FALSE(SendMessageA(label.m_hWnd, WM_SETCURSOR, self, hit)) << "standard handling without a cursor";
+
+    HCURSOR hHand = LoadCursorA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDC_LINK_CURSOR));
+    ASSERT_TRUE(hHand);
+    label.SetHoverCursor(hHand);
+    EXPECT_TRUE(SendMessageA(label.m_hWnd, WM_SETCURSOR, self, hit));
+    EXPECT_EQ(hHand, GetCursor());
+    SetCursor(hArrow);
+}
+
+TEST(CStaticEx, ClickOpensTheAddressOrElseTheLabelsText) {
+    BrowserRecorder browser;
+    HostDialog host(IDD_SETUP_DIALOG);
+    CStaticEx label;
+    label.SubclassWindow(host.Item(IDC_LINK));
+    label.SetWindowText("https://text.example/");
+
+    label.SetLinkAddress("https://address.example/");
+    SendMessageA(label.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    std::vector<std::string> opened = browser.WaitForAddresses(1);
+    label.SetLinkAddress("");
+    SendMessageA(label.m_hWnd, WM_LBUTTONDOWN, MK_LBUTTON, MAKELPARAM(2, 2));
+    opened = browser.WaitForAddresses(2);
+
+    EXPECT_EQ((std::vector<std::string>{"https://address.example/", "https://text.example/"}), opened);
+}
+
+TEST(CEditEx, ColoursBrushAndFont) {
+    HostDialog host(IDD_README_DIALOG);
+    CEditEx edit;
+    edit.SubclassWindow(host.Item(IDC_README_EDIT));
+    EXPECT_STREQ("CEditEx", edit.GetRuntimeClass()->m_lpszClassName);
+    EXPECT_TRUE(edit.GetRuntimeClass()->IsDerivedFrom(&CEdit::classCEdit));
+
+    EXPECT_EQ(GetSysColor(COLOR_WINDOW), edit.SetBkColor(RGB(255, 255, 255))) << "the colour of construction";
+    EXPECT_EQ(RGB(255, 255, 255), edit.SetBkColor(RGB(255, 255, 255)));
+    EXPECT_EQ(RGB(255, 255, 255), edit.SetBkColor(RGB(0, 128, 0)));
+    LOGBRUSH logBrush = {};
+    GetObjectA(edit.GetBkBrush(), sizeof(logBrush), &logBrush);
+    EXPECT_EQ(RGB(0, 128, 0), logBrush.lbColor) << "the brush follows the colour";
+
+    // Read-only edits ask with the static kind, editable ones with the edit
+    // kind: both get the same answer.
+    for (UINT request : {WM_CTLCOLORSTATIC, WM_CTLCOLOREDIT}) {
+        HDC hDC = CreateCompatibleDC(NULL);
+        LRESULT brush = SendMessageA(host.Get(), request, reinterpret_cast<WPARAM>(hDC),
+                                     reinterpret_cast<LPARAM>(edit.m_hWnd));
+        EXPECT_EQ(reinterpret_cast<LRESULT>(edit.GetBkBrush()), brush) << request;
+        EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), GetTextColor(hDC)) << request;
+        EXPECT_EQ(RGB(0, 128, 0), GetBkColor(hDC)) << request;
+        EXPECT_EQ(OPAQUE, GetBkMode(hDC)) << request;
+        DeleteDC(hDC);
+    }
+
+    edit.SetEditFont(-20, FW_BOLD, 0, "Arial");
+    HFONT hFirst = *edit.GetEditFont();
+    edit.SetEditFont(-12, FW_NORMAL, 0, "Courier New");
+    HFONT hSecond = *edit.GetEditFont();
+    EXPECT_EQ(0u, GetObjectType(hFirst)) << "the first font is gone";
+    EXPECT_EQ(reinterpret_cast<LRESULT>(hSecond), SendMessageA(edit.m_hWnd, WM_GETFONT, 0, 0));
+    LOGFONTA lf = {};
+    GetObjectA(hSecond, sizeof(lf), &lf);
+    EXPECT_EQ(-12, lf.lfHeight);
+    EXPECT_EQ(FW_NORMAL, lf.lfWeight);
+    EXPECT_EQ(0, lf.lfItalic);
+    EXPECT_EQ(0, lf.lfUnderline);
+    EXPECT_EQ(ANSI_CHARSET, lf.lfCharSet);
+    EXPECT_STREQ("Courier New", lf.lfFaceName);
+    HDC hDC = GetDC(edit.m_hWnd);
+    HGDIOBJ hOld = SelectObject(hDC, hSecond);
+    TEXTMETRICA metrics = {};
+    GetTextMetricsA(hDC, &metrics);
+    SelectObject(hDC, hOld);
+    ReleaseDC(edit.m_hWnd, hDC);
+    EXPECT_EQ(12, metrics.tmHeight - metrics.tmInternalLeading) << "12 pixels of character height";
+}
+
+TEST(CEditEx, PaintsItsBackgroundEverywhere) {
+    HostDialog host(IDD_README_DIALOG);
+    CEditEx edit;
+    edit.SubclassWindow(host.Item(IDC_README_EDIT));
+    edit.SetWindowText("text");
+    edit.SetBkColor(RGB(0, 160, 0));
+    UpdateWindow(edit.m_hWnd);
+    RECT client;
+    GetClientRect(edit.m_hWnd, &client);
+    HDC hDC = GetDC(edit.m_hWnd);
+    COLORREF empty = GetPixel(hDC, client.right / 2, client.bottom - 3);
+    ReleaseDC(edit.m_hWnd, hDC);
+    EXPECT_EQ(RGB(0, 160, 0), empty);
+}

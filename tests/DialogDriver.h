@@ -1,0 +1,52 @@
+#pragma once
+// Drives the program's dialogs from outside, as a user would: finds them on
+// the screen, reads their labels, presses their buttons, closes message boxes,
+// and records what the shell opened in the browser.
+#include <windows.h>
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace testing_support {
+
+// Polls until the condition holds; false when the time ran out.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000);
+
+// A visible dialog of the process whose title is SETUP_TITLE and that has a
+// control with markerId (IDC_FILE for the setup dialog, IDC_README_EDIT for
+// the readme dialog); null when there is none.
+HWND FindProgramDialog(DWORD processId, int markerId);
+HWND WaitForProgramDialog(DWORD processId, int markerId, DWORD timeoutMs = 10000);
+// A visible message box of the process with the given caption, or null.
+HWND FindMessageBox(DWORD processId, const char* caption);
+
+std::string ItemText(HWND hDlg, int id);
+bool ItemVisible(HWND hDlg, int id);
+bool ItemEnabled(HWND hDlg, int id);
+// Presses a button the way a click does.
+void Press(HWND hDlg, int id);
+// Reads a message box's text and presses its OK button.
+std::string CloseMessageBox(HWND hBox);
+
+// Saves what the screen shows of the window as <screenshot folder>\name.bmp;
+// the folder comes from SETUP_SCREENSHOT_DIR (a Unix path).
+void SaveScreenshot(HWND hWnd, const std::string& name);
+
+// A Unix path as the program sees it under Wine.
+std::string WindowsPathOf(const std::string& unixPath);
+
+// Points the prefix's browser at the recorder script and collects the
+// addresses the shell asked it to open.
+class BrowserRecorder {
+public:
+    BrowserRecorder();
+    // Waits until n addresses have been opened and returns all of them.
+    std::vector<std::string> WaitForAddresses(size_t n, DWORD timeoutMs = 15000);
+    std::vector<std::string> Addresses();
+
+private:
+    std::string m_log;
+};
+
+}  // namespace testing_support

@@ -1,0 +1,267 @@
+// The setup and readme dialogs in this process: the outcome table, the
+// button's states, the readme cases. A helper thread plays the user.
+#include <gtest/gtest.h>
+
+#include "DialogDriver.h"
+#include "InstallFixture.h"
+#include "app/SetupPaths.h"
+#include "install/InstallFlags.h"
+#include "resource.h"
+#include "Settings.h"
+#include "ui/InstallOutcome.h"
+#include "ui/ReadmeDlg.h"
+#include "ui/SetupDlg.h"
+#include "ui/SetupTexts.h"
+
+using namespace testing_support;
+
+TEST(InstallOutcome, FirstMatchingRuleWins) {
+    const std::string inUse = std::string(SETUP_TEXT_COPY_ERROR) + SETUP_TEXT_IN_USE_HINT;
+    const struct {
+        DWORD flags;
+        std::string text;
+        const char* caption;
+        int state;
+    } cases[] = {
+        {0x0, SETUP_TEXT_SUCCESS, "&Finish", 1},
+        {0x1, SETUP_TEXT_NO_ENGINE, "&Engine", 2},
+        {0x3, SETUP_TEXT_NO_ENGINE, "&Engine", 2},
+        {0x2, SETUP_TEXT_NO_SE_ENGINE, "&Engine", 2},
+        {0x4, SETUP_TEXT_COPY_ERROR, "&Install", 0},
+        {0x7, SETUP_TEXT_COPY_ERROR, "&Install", 0},
+        {0xC, inUse, "&Install", 0},
+        {0xF, inUse, "&Install", 0},
+    };
+    for (const auto& c : cases) {
+        INSTALL_OUTCOME outcome = ChooseOutcome(c.flags);
+        EXPECT_EQ(c.text, outcome.pszText) << c.flags;
+        EXPECT_STREQ(c.caption, outcome.pszCaption) << c.flags;
+        EXPECT_EQ(c.state, outcome.nState) << c.flags;
+    }
+    EXPECT_EQ("There was an error during copying some files.\r\nPlease exit MS Outlook or stop Vantrellis service "
+              "and exit Vantrellis admin (it depends on what version of Vantrellis is installed). Then try to press "
+              "'Install' button again.",
+              inUse);
+}
+
+namespace {
+// Plays the user on a thread of its own; whatever the script left open when
+// it ended (a failed check returns early) is closed, so that no test hangs.
+struct UserScript {
+    const std::function<void()>* script;
+    CDialog* dialog;
+    static DWORD WINAPI Run(LPVOID parameter) {
+        UserScript* self = static_cast<UserScript*>(parameter);
+        (*self->script)();
+        for (int i = 0; i < 100 && self->dialog->m_hWnd; ++i) {
+            if (i >= 25) {
+                if (HWND hBox = FindMessageBox(GetCurrentProcessId(), "Vantrellis Setup"))
+                    CloseMessageBox(hBox);
+                PostMessageA(self->dialog->m_hWnd, WM_COMMAND, IDCANCEL, 0);
+            }
+            Sleep(20);
+        }
+        return 0;
+    }
+};
+
+// Runs a dialog modally on this thread while the script plays the user.
+INT_PTR RunWithUser(CDialog& dlg, const std::function<void()>& script) {
+    UserScript context = {&script, &dlg};
+    HANDLE hThread = CreateThread(NULL, 0, &UserScript::Run, &context, 0, NULL);
+    INT_PTR result = dlg.DoModal();
+    WaitForSingleObject(hThread, INFINITE);
+    CloseHandle(hThread);
+    return result;
+}
+
+class SetupDialogTest : public ::testing::Test {
+protected:
+    SetupDialogTest() : app(NULL) { g_strSetupDir = temp.Path().c_str(); }
+    ~SetupDialogTest() override { g_strSetupDir.Empty(); }
+
+    TempFolder temp;
+    TestApp app;
+};
+
+bool CaptionIs(HWND hDlg, const char* caption) { return ItemText(hDlg, IDOK) == caption && ItemEnabled(hDlg, IDOK); }
+}  // namespace
+
+TEST_F(SetupDialogTest, NoEngineThenDownloadThenInstallThenEscape) {
+    WriteFile(temp / "actions\\a.dll", "a");
+    WriteFile(temp / "restrictions\\r.dll", "r");
+    BrowserRecorder browser;
+    CSetupDlg dlg;
+    app.m_pMainWnd = &dlg;
+    std::string engineFolder = temp / "engine\\";
+    TestEdition* edition = NULL;
+
+    struct Seen {
+        std::string firstCaption, noEngineText, afterDownload, successText, fileLabel;
+        bool messageHiddenAtStart = false, installingShownAtStart = false;
+        bool installingHiddenAfter = false, fileHiddenAfter = false, messageShownAfter = false;
+        int stateAfterFirstPass = -1, stateAfterDownload = -1;
+    } seen;
+
+    INT_PTR result = RunWithUser(dlg, [&] {
+        HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_FILE);
+        ASSERT_TRUE(hDlg);
+        seen.firstCaption = ItemText(hDlg, IDOK);
+        seen.messageHiddenAtStart = !ItemVisible(hDlg, IDC_MESSAGE);
+        seen.installingShownAtStart = ItemVisible(hDlg, IDC_INSTALLING) && ItemVisible(hDlg, IDC_FILE);
+
+        Press(hDlg, IDOK);
+        ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Engine"); }));
+        seen.noEngineText = ItemText(hDlg, IDC_MESSAGE);
+        seen.installingHiddenAfter = !ItemVisible(hDlg, IDC_INSTALLING);
+        seen.fileHiddenAfter = !ItemVisible(hDlg, IDC_FILE);
+        seen.messageShownAfter = ItemVisible(hDlg, IDC_MESSAGE);
+        seen.stateAfterFirstPass = dlg.GetState();
+
+        Press(hDlg, IDOK);
+        ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Install"); }));
+        seen.afterDownload = ItemText(hDlg, IDC_MESSAGE);
+        seen.stateAfterDownload = dlg.GetState();
+
+        edition = new TestEdition(0, engineFolder, engineFolder + "actions", engineFolder + "restrictions");
+        PostMessageA(GetDlgItem(hDlg, IDOK), WM_KEYDOWN, VK_RETURN, 0);  // Enter presses the button
+        ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Finish"); }));
+        seen.successText = ItemText(hDlg, IDC_MESSAGE);
+        seen.fileLabel = ItemText(hDlg, IDC_FILE);
+
+        PostMessageA(GetDlgItem(hDlg, IDOK), WM_KEYDOWN, VK_ESCAPE, 0);
+    });
+    delete edition;
+
+    EXPECT_EQ(IDCANCEL, result) << "Escape ends the dialog";
+    EXPECT_EQ("&Install", seen.firstCaption);
+    EXPECT_TRUE(seen.messageHiddenAtStart);
+    EXPECT_TRUE(seen.installingShownAtStart);
+    EXPECT_EQ(SETUP_TEXT_NO_ENGINE, seen.noEngineText);
+    EXPECT_TRUE(seen.installingHiddenAfter);
+    EXPECT_TRUE(seen.fileHiddenAfter);
+    EXPECT_TRUE(seen.messageShownAfter);
+    EXPECT_EQ(2, seen.stateAfterFirstPass);
+    EXPECT_EQ(SETUP_TEXT_AFTER_DOWNLOAD, seen.afterDownload);
+    EXPECT_EQ(0, seen.stateAfterDownload);
+    EXPECT_EQ(SETUP_TEXT_SUCCESS, seen.successText);
+    EXPECT_EQ(engineFolder + "restrictions\\r.dll", seen.fileLabel) << "the last file copied";
+    EXPECT_EQ(std::vector<std::string>{SETUP_ENGINE_DOWNLOAD}, browser.WaitForAddresses(1));
+    EXPECT_TRUE(FileExists(engineFolder + "actions\\a.dll"));
+    EXPECT_TRUE(FileExists(engineFolder + "restrictions\\r.dll"));
+}
+
+TEST_F(SetupDialogTest, FinishEndsTheDialogWithOk) {
+    CSetupDlg dlg;
+    app.m_pMainWnd = &dlg;
+    INT_PTR result = RunWithUser(dlg, [&] {
+        HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_FILE);
+        Press(hDlg, IDOK);  // nothing to install: success
+        ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Finish"); }));
+        Press(hDlg, IDOK);
+    });
+    EXPECT_EQ(IDOK, result);
+}
+
+TEST_F(SetupDialogTest, ACopyFailureOffersAnotherTry) {
+    WriteFile(temp / "actions\\a.dll", "a");
+    std::string engineFolder = temp / "engine\\";
+    TestEdition edition(0, engineFolder, engineFolder + "actions", "");
+    MakeFolders(engineFolder + "actions\\a.dll");  // a folder in the file's way
+    CSetupDlg dlg;
+    app.m_pMainWnd = &dlg;
+    std::string text, box;
+    int state = -1;
+    RunWithUser(dlg, [&] {
+        HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_FILE);
+        Press(hDlg, IDOK);
+        HWND hBox = NULL;
+        ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(GetCurrentProcessId(), "Vantrellis Setup")) != NULL; }));
+        box = CloseMessageBox(hBox);
+        ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Install"); }));
+        text = ItemText(hDlg, IDC_MESSAGE);
+        state = dlg.GetState();
+        PostMessageA(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+    });
+    EXPECT_EQ(SETUP_TEXT_COPY_ERROR, text);
+    EXPECT_EQ(0, state) << "the next press runs a fresh pass";
+    EXPECT_EQ(0u, box.find("It was not possible to copy file to " + engineFolder + "actions\\a.dll"));
+}
+
+namespace {
+struct ReadmeSeen {
+    bool shown = false;
+    std::string text;
+    DWORD selection = 0xFFFFFFFF;
+    LRESULT firstLine = -1;
+    bool centred = false;
+};
+
+// Runs the readme dialog over a visible owner and reads what it shows.
+ReadmeSeen ShowReadme() {
+    HWND hOwner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 100, 100, 500, 400, NULL, NULL,
+                                  GetModuleHandleA(NULL), NULL);
+    CWnd owner(hOwner);
+    CReadmeDlg dlg(&owner);
+    ReadmeSeen seen;
+    RunWithUser(dlg, [&] {
+        HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_README_EDIT, 1500);
+        if (!hDlg)
+            return;
+        seen.shown = true;
+        seen.text = ItemText(hDlg, IDC_README_EDIT);
+        seen.selection = static_cast<DWORD>(SendDlgItemMessageA(hDlg, IDC_README_EDIT, EM_GETSEL, 0, 0));
+        seen.firstLine = SendDlgItemMessageA(hDlg, IDC_README_EDIT, EM_GETFIRSTVISIBLELINE, 0, 0);
+        RECT dialog, ownerRect;
+        GetWindowRect(hDlg, &dialog);
+        GetWindowRect(hOwner, &ownerRect);
+        seen.centred = abs((dialog.left + dialog.right) - (ownerRect.left + ownerRect.right)) <= 2 &&
+                       abs((dialog.top + dialog.bottom) - (ownerRect.top + ownerRect.bottom)) <= 2;
+        Press(hDlg, IDOK);
+    });
+    DestroyWindow(hOwner);
+    return seen;
+}
+}  // namespace
+
+TEST_F(SetupDialogTest, ReadmeCases) {
+    const std::string longText = std::string(200, 'x') + "\r\n" + std::string(3000, 'y') + "\r\nlast line";
+    const struct {
+        const char* what;
+        bool present;
+        std::string content;
+        bool shown;
+        std::string text;
+    } cases[] = {
+        {"missing", false, "", false, ""},
+        {"empty", true, "", true, ""},
+        {"NUL inside", true, std::string("first\r\nsecond\0hidden", 20), true, "first\r\nsecond"},
+        {"long", true, longText, true, longText},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DeleteFileA((temp / "readme.txt").c_str());
+        if (c.present)
+            WriteFile(temp / "readme.txt", c.content);
+        ReadmeSeen seen = ShowReadme();
+        EXPECT_EQ(c.shown, seen.shown);
+        if (!c.shown)
+            continue;
+        EXPECT_EQ(c.text, seen.text);
+        EXPECT_EQ(0u, seen.selection) << "caret at the start, nothing selected";
+        EXPECT_EQ(0, seen.firstLine) << "the first line in view";
+        EXPECT_TRUE(seen.centred) << "centred over the setup dialog";
+    }
+}
+
+TEST_F(SetupDialogTest, ReadmeComesFromTheSetupFolderNotTheCurrentOne) {
+    WriteFile(temp / "readme.txt", "from the setup folder");
+    TempFolder other;
+    WriteFile(other / "readme.txt", "from the current folder");
+    char saved[MAX_PATH];
+    GetCurrentDirectoryA(MAX_PATH, saved);
+    SetCurrentDirectoryA(other.Path().c_str());
+    ReadmeSeen seen = ShowReadme();
+    SetCurrentDirectoryA(saved);
+    EXPECT_EQ("from the setup folder", seen.text);
+}
