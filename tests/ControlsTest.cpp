@@ -233,7 +233,8 @@ TEST(CEditEx, ColoursBrushAndFont) {
     GetTextMetricsA(hDC, &metrics);
     SelectObject(hDC, hOld);
     ReleaseDC(edit.m_hWnd, hDC);
-    EXPECT_EQ(12, metrics.tmHeight - metrics.tmInternalLeading) << "12 pixels of character height";
+    // Font rasterisers round the em height differently by a pixel.
+    EXPECT_NEAR(12, metrics.tmHeight - metrics.tmInternalLeading, 1) << "12 pixels of character height";
 }
 
 TEST(CEditEx, PaintsItsBackgroundEverywhere) {

@@ -75,6 +75,23 @@ bool ItemEnabled(HWND hDlg, int id) { return IsWindowEnabled(GetDlgItem(hDlg, id
 
 void Press(HWND hDlg, int id) { PostMessageA(GetDlgItem(hDlg, id), BM_CLICK, 0, 0); }
 
+void Click(HWND hDlg, int id) {
+    // A user's click activates the window first.
+    SetForegroundWindow(hDlg);
+    WaitUntil([&] { return GetForegroundWindow() == hDlg; }, 2000);
+    // A window that has just come up is clickable once it is on the screen;
+    // no user is faster than this.
+    Sleep(250);
+    RECT rect;
+    GetWindowRect(GetDlgItem(hDlg, id), &rect);
+    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
+    INPUT inputs[2] = {};
+    inputs[0].type = inputs[1].type = INPUT_MOUSE;
+    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
+    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
+    SendInput(2, inputs, sizeof(INPUT));
+}
+
 std::string CloseMessageBox(HWND hBox) {
     std::string text = ItemText(hBox, 0xFFFF);
     PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hBox, IDOK)));

@@ -24,8 +24,10 @@ HWND FindMessageBox(DWORD processId, const char* caption);
 std::string ItemText(HWND hDlg, int id);
 bool ItemVisible(HWND hDlg, int id);
 bool ItemEnabled(HWND hDlg, int id);
-// Presses a button the way a click does.
+// Presses a button: Press sends it the click message, Click moves the mouse
+// onto it and clicks as a user does.
 void Press(HWND hDlg, int id);
+void Click(HWND hDlg, int id);
 // Reads a message box's text and presses its OK button.
 std::string CloseMessageBox(HWND hBox);
 

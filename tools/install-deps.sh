@@ -6,7 +6,7 @@ need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
 for pkg in cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
-           fonts-wine xvfb xauth x11-utils xdotool imagemagick googletest python3; do
+           fonts-wine fonts-liberation xvfb xauth x11-utils xdotool imagemagick googletest python3; do
   have "$pkg" || need+=("$pkg")
 done
 

@@ -18,6 +18,7 @@ export WINEPREFIX=$prefix WINEDEBUG=-all
 xvfb_pid=
 cleanup() {
   wineserver -k 2>/dev/null || true
+  WINEPREFIX=$root/build/e2e-prefix wineserver -k 2>/dev/null || true
   [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
 }
 trap cleanup EXIT
@@ -37,4 +38,14 @@ if [ -z "${DISPLAY:-}" ]; then
 fi
 wineserver -p
 
-ctest --test-dir build --output-on-failure "$@"
+status=0
+ctest --test-dir build --output-on-failure "$@" || status=$?
+
+# The end-to-end run leaves a screenshot of each dialog state.
+if ls build/screenshots/*.bmp >/dev/null 2>&1 && [ -x /usr/bin/convert ]; then
+  for bmp in build/screenshots/*.bmp; do
+    /usr/bin/convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
+  done
+  echo "Screenshots: $root/build/screenshots"
+fi
+exit $status
