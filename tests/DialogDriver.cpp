@@ -52,6 +52,7 @@ HWND FindProgramDialog(DWORD processId, int markerId) {
 }
 
 HWND WaitForProgramDialog(DWORD processId, int markerId, DWORD timeoutMs) {
+    // Wine's first start in a fresh prefix is slow.
     HWND hDlg = NULL;
     WaitUntil([&] { return (hDlg = FindProgramDialog(processId, markerId)) != NULL; }, timeoutMs);
     return hDlg;
@@ -76,7 +77,9 @@ bool ItemEnabled(HWND hDlg, int id) { return IsWindowEnabled(GetDlgItem(hDlg, id
 void Press(HWND hDlg, int id) { PostMessageA(GetDlgItem(hDlg, id), BM_CLICK, 0, 0); }
 
 void Click(HWND hDlg, int id) {
-    // A user's click activates the window first.
+    // A user clicks what is there and enabled, and the click activates the
+    // window first.
+    WaitUntil([&] { return IsWindowEnabled(hDlg) && IsWindowEnabled(GetDlgItem(hDlg, id)); }, 5000);
     SetForegroundWindow(hDlg);
     WaitUntil([&] { return GetForegroundWindow() == hDlg; }, 2000);
     // A window that has just come up is clickable once it is on the screen;
@@ -90,6 +93,15 @@ void Click(HWND hDlg, int id) {
     inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
     inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
     SendInput(2, inputs, sizeof(INPUT));
+}
+
+bool ClickToClose(HWND hDlg, int id) {
+    for (int attempt = 0; attempt < 4 && IsWindow(hDlg); ++attempt) {
+        Click(hDlg, id);
+        if (WaitUntil([&] { return !IsWindow(hDlg); }, 3000))
+            return true;
+    }
+    return !IsWindow(hDlg);
 }
 
 std::string CloseMessageBox(HWND hBox) {

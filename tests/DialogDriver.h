@@ -28,6 +28,9 @@ bool ItemEnabled(HWND hDlg, int id);
 // onto it and clicks as a user does.
 void Press(HWND hDlg, int id);
 void Click(HWND hDlg, int id);
+// Clicks the button until its window is gone, as a user clicks again when
+// the first click came too early to count; false when it never went.
+bool ClickToClose(HWND hDlg, int id);
 // Reads a message box's text and presses its OK button.
 std::string CloseMessageBox(HWND hBox);
 

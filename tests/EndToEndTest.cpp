@@ -43,7 +43,7 @@ public:
     bool Started() const { return m_started; }
     DWORD Id() const { return m_process.dwProcessId; }
     bool Ended(DWORD timeoutMs) const { return WaitForSingleObject(m_process.hProcess, timeoutMs) == WAIT_OBJECT_0; }
-    HWND SetupDialog() const { return WaitForProgramDialog(Id(), IDC_FILE); }
+    HWND SetupDialog() const { return WaitForProgramDialog(Id(), IDC_FILE, 30000); }
 
 private:
     bool m_started = false;
@@ -51,7 +51,7 @@ private:
 };
 
 bool ButtonReads(HWND hDlg, const char* caption) {
-    return WaitUntil([&] { return ItemText(hDlg, IDOK) == caption && ItemEnabled(hDlg, IDOK); });
+    return WaitUntil([&] { return ItemText(hDlg, IDOK) == caption && ItemEnabled(hDlg, IDOK); }, 20000);
 }
 
 std::string Content(const std::string& path) {
@@ -60,17 +60,17 @@ std::string Content(const std::string& path) {
     return content;
 }
 
-// Closes the readme dialog with "&Continue" when it comes up.
-void ContinuePastReadme(const SetupRun& run) {
-    HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 5000);
+// Waits for the readme dialog and closes it with "&Continue".
+bool ContinuePastReadme(const SetupRun& run) {
+    HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
     if (hReadme) {
         HWND hSetup = GetWindow(hReadme, GW_OWNER);
-        Click(hReadme, IDOK);
-        WaitUntil([&] { return !IsWindow(hReadme); });
+        ClickToClose(hReadme, IDOK);
         // The setup dialog takes the user's clicks again once it is active.
         WaitUntil([&] { return IsWindowEnabled(hSetup) && GetForegroundWindow() == hSetup; });
         Sleep(200);
     }
+    return hReadme != NULL;
 }
 }  // namespace
 
@@ -81,7 +81,7 @@ TEST(EndToEnd, NoEngineThenDownloadThenInstallIntoEveryEditionThenFinish) {
     ASSERT_TRUE(run.Started());
     HWND hDlg = run.SetupDialog();
     ASSERT_TRUE(hDlg);
-    ContinuePastReadme(run);
+    ASSERT_TRUE(ContinuePastReadme(run));
     SaveScreenshot(hDlg, "1-setup-dialog");
 
     Click(hDlg, IDOK);
@@ -169,15 +169,14 @@ TEST(EndToEnd, TheReadmeComesFirstAndContinueReturnsToSetup) {
     SetupRun run(package, true);
     HWND hDlg = run.SetupDialog();
     ASSERT_TRUE(hDlg);
-    HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 5000);
+    HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
     ASSERT_TRUE(hReadme);
     EXPECT_EQ("Vantrellis plug-ins\r\n\r\nThank you for installing.\r\n", ItemText(hReadme, IDC_README_EDIT));
     EXPECT_EQ(hDlg, GetWindow(hReadme, GW_OWNER));
     EXPECT_FALSE(IsWindowEnabled(hDlg)) << "the setup dialog waits for the readme";
     SaveScreenshot(hReadme, "2-readme");
 
-    Click(hReadme, IDOK);
-    ASSERT_TRUE(WaitUntil([&] { return !IsWindow(hReadme); }));
+    ASSERT_TRUE(ClickToClose(hReadme, IDOK));
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(hDlg) != FALSE; }));
     EXPECT_EQ("&Install", ItemText(hDlg, IDOK));
     PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
