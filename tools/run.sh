@@ -1,12 +1,73 @@
 #!/usr/bin/env bash
-# Builds setup.exe and runs it under Wine in the project's demo prefix,
-# installing what is missing first.
+# Builds setup.exe and runs it under Wine on the demo package, with a demo
+# engine edition registered in the project's demo prefix. On a display the
+# setup is yours to click through; without one it runs on a private Xvfb
+# server, presses through by itself and saves a screenshot of every step.
 set -euo pipefail
 
 root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 cd "$root"
 bash tools/install-deps.sh
 cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target setup -j"$(nproc)"
+cmake --build build --target setup demo_driver -j"$(nproc)"
 
-exec tools/wine-run.sh --prefix "$root/build/demo-prefix" "$root/build/setup.exe"
+export WINEPREFIX=$root/build/demo-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+tools/wine-prefix.sh "$WINEPREFIX"
+drive_c=$WINEPREFIX/drive_c
+
+# The demo edition: its registry folder and the INI file that names its
+# actions and restrictions folders.
+engine="$drive_c/Program Files/Vantrellis"
+rm -rf "$engine/Actions" "$engine/Restrictions"
+mkdir -p "$engine"
+printf '[Engine]\r\nEdition=LB\r\n[Actions]\r\nDirectory=C:\\Program Files\\Vantrellis\\Actions\r\n[Restrictions]\r\nDirectory=C:\\Program Files\\Vantrellis\\Restrictions\r\n' \
+  > "$engine/vx2lb.ini"
+
+# The package as a user would have downloaded it.
+package="$drive_c/users/Public/Downloads/VantrellisPlugins"
+rm -rf "$package"
+mkdir -p "$package"
+cp -r demo/. "$package/"
+cp build/setup.exe "$package/"
+
+xvfb_pid=
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+headless=
+if [ -z "${DISPLAY:-}" ]; then
+  headless=1
+  for n in $(seq 150 199); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    sleep 1
+    if kill -0 "$xvfb_pid" 2>/dev/null; then export DISPLAY=":$n"; break; fi
+    xvfb_pid=
+  done
+  [ -n "${DISPLAY:-}" ] || { echo "could not start Xvfb" >&2; exit 1; }
+fi
+
+wine reg add 'HKLM\SOFTWARE\TAVEN\VX2LB' /v Directory /t REG_SZ /d 'C:\Program Files\Vantrellis' /f >/dev/null 2>&1
+
+setup='C:\users\Public\Downloads\VantrellisPlugins\setup.exe'
+if [ -z "$headless" ]; then
+  wine "$setup" </dev/null >/dev/null 2>&1 || true
+else
+  shots=$root/build/demo-screenshots
+  rm -rf "$shots"
+  mkdir -p "$shots"
+  out=$(mktemp)
+  SETUP_SCREENSHOT_DIR=$shots wine build/tools/demo_driver.exe "$setup" </dev/null >"$out" 2>&1 || true
+  tr -d '\r' < "$out"
+  rm -f "$out"
+  for bmp in "$shots"/*.bmp; do
+    [ -e "$bmp" ] && /usr/bin/convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
+  done
+  echo "Screenshots: $shots"
+fi
+
+echo "Installed into the demo edition (C:\\Program Files\\Vantrellis):"
+(cd "$engine" && find Actions Restrictions -type f 2>/dev/null | sort | sed 's/^/  /')

@@ -1,0 +1,65 @@
+// Plays the demo on a display nobody watches: starts setup.exe, presses
+// through the readme, the install and the finish, and saves a screenshot of
+// every step.
+//   demo_driver.exe <path of setup.exe>
+#include <windows.h>
+#include <stdio.h>
+
+#include <string>
+
+#include "DialogDriver.h"
+#include "resource.h"
+
+using namespace testing_support;
+
+namespace {
+int Fail(const char* what) {
+    printf("demo: %s\n", what);
+    return 1;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 2)
+        return Fail("usage: demo_driver.exe <setup.exe>");
+    std::string command = std::string("\"") + argv[1] + "\"";
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    if (!CreateProcessA(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+        return Fail("setup.exe did not start");
+    DWORD id = process.dwProcessId;
+
+    HWND hSetup = WaitForProgramDialog(id, IDC_FILE, 30000);
+    if (!hSetup)
+        return Fail("the setup dialog did not come up");
+    if (HWND hReadme = WaitForProgramDialog(id, IDC_README_EDIT, 10000)) {
+        Sleep(300);
+        SaveScreenshot(hReadme, "1-readme");
+        ClickToClose(hReadme, IDOK);
+    }
+    WaitUntil([&] { return IsWindowEnabled(hSetup) != FALSE; });
+    SaveScreenshot(hSetup, "2-setup");
+
+    Click(hSetup, IDOK);
+    bool done = WaitUntil(
+        [&] {
+            if (HWND hBox = FindMessageBox(id, "Vantrellis Setup")) {
+                SaveScreenshot(hBox, "3-copy-failed");
+                printf("demo: %s\n", CloseMessageBox(hBox).c_str());
+            }
+            return ItemEnabled(hSetup, IDOK) && ItemText(hSetup, IDOK) != "&Install";
+        },
+        60000);
+    SaveScreenshot(hSetup, "4-outcome");
+    printf("demo: %s\n", ItemText(hSetup, IDC_MESSAGE).c_str());
+    if (!done || ItemText(hSetup, IDOK) != "&Finish") {
+        TerminateProcess(process.hProcess, 1);
+        return Fail("the install did not finish");
+    }
+    Click(hSetup, IDOK);
+    bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return ended ? 0 : Fail("setup.exe did not end");
+}
