@@ -42,7 +42,8 @@ TEST(FormatSystemError, NeverOverflowsAndKeepsTheSuffix) {
         std::string written(buffer.c_str());
         EXPECT_LT(static_cast<int>(written.size()), size) << size;
         EXPECT_EQ(std::string(16, '#'), buffer.substr(size)) << "nothing past the buffer, size " << size;
-        if (size > 7)
+        if (size > 7) {
             EXPECT_EQ(" (0x20)", written.substr(written.size() - 7)) << size;
+        }
     }
 }
