@@ -1,0 +1,143 @@
+#!/usr/bin/env python3
+"""Turns the benchmark samples into the table, results.csv and results.png.
+
+    bench-report.py samples.csv out-folder exe-size "imports" cores
+
+Run 0 is the warm-up and is left out. Every figure is the median of the other
+runs with their min and max; every ratio is taken run by run, then its
+median, min and max.
+"""
+import csv
+import os
+import statistics
+import subprocess
+import sys
+import time
+
+SMALL_FILES, SMALL_MIB = 5000, 5000 * 4 / 1024.0
+LARGE_FILES, LARGE_MIB = 8, 8 * 64.0
+
+
+def main():
+    samples_path, out, size, imports, cores = sys.argv[1:6]
+    runs = {}
+    with open(samples_path) as f:
+        for row in csv.DictReader(f):
+            if row["run"] == "0" or not row["value"]:
+                continue
+            runs.setdefault(int(row["run"]), {})[row["metric"]] = float(row["value"])
+    ordered = [runs[k] for k in sorted(runs)]
+
+    def series(fn):
+        values = []
+        for r in ordered:
+            try:
+                values.append(fn(r))
+            except (KeyError, ZeroDivisionError):
+                pass
+        return values
+
+    rows = []  # (section, name, unit, values, goal text, goal test)
+
+    def add(section, name, unit, fn, goal="", test=None):
+        rows.append((section, name, unit, series(fn), goal, test))
+
+    for kind, files, mib in (("small", SMALL_FILES, SMALL_MIB), ("large", LARGE_FILES, LARGE_MIB)):
+        label = "5,000 x 4 KiB" if kind == "small" else "8 x 64 MiB"
+        for who, key in (("install pass", "install"), ("bare CopyFileA loop", "loop"),
+                         ("xcopy /E /I /Y", "xcopy"), ("cp -r (Linux)", "cp")):
+            metric = "%s_%s_ms" % (kind, key)
+            add(label, who + " time", "ms", lambda r, m=metric: r[m])
+            add(label, who + " files/s", "files/s", lambda r, m=metric, n=files: n / (r[m] / 1000.0))
+            add(label, who + " MiB/s", "MiB/s", lambda r, m=metric, s=mib: s / (r[m] / 1000.0))
+        limit = 1.5 if kind == "small" else 1.02
+        add(label, "ratio install / bare loop", "x", lambda r, k=kind: r[k + "_install_ms"] / r[k + "_loop_ms"],
+            "<= %.2f" % limit, lambda v, l=limit: v <= l)
+        add(label, "ratio install / xcopy", "x", lambda r, k=kind: r[k + "_install_ms"] / r[k + "_xcopy_ms"],
+            "<= 1.00", lambda v: v <= 1.0)
+        add(label, "ratio install / cp -r", "x", lambda r, k=kind: r[k + "_install_ms"] / r[k + "_cp_ms"])
+    add("progress path", "many files, dialog visible", "ms", lambda r: r["small_install_ms"])
+    add("progress path", "many files, dialog hidden", "ms", lambda r: r["small_hidden_ms"])
+    add("progress path", "reporting and repainting per file", "ms",
+        lambda r: (r["small_install_ms"] - r["small_hidden_ms"]) / SMALL_FILES)
+    add("progress path", "ratio visible / hidden", "x", lambda r: r["small_install_ms"] / r["small_hidden_ms"])
+    add("start-up", "setup dialog visible after start", "ms", lambda r: r["startup_ms"])
+    add("start-up", "minimal dialog visible after start", "ms", lambda r: r["minimal_startup_ms"])
+    add("start-up", "ratio setup / minimal", "x", lambda r: r["startup_ms"] / r["minimal_startup_ms"],
+        "<= 1.10", lambda v: v <= 1.10)
+    add("start-up", "readme visible after setup dialog", "ms", lambda r: r["readme_after_ms"],
+        "<= 110", lambda v: v <= 110)
+    add("memory", "setup.exe peak working set, many-files pass", "KiB", lambda r: r["peak_kib"])
+    add("memory", "minimal dialog peak working set", "KiB", lambda r: r["minimal_peak_kib"])
+    add("memory", "ratio setup / minimal", "x", lambda r: r["peak_kib"] / r["minimal_peak_kib"],
+        "<= 1.20", lambda v: v <= 1.2)
+
+    size = int(size)
+    dlls = imports.split()
+    system = {"advapi32.dll", "comctl32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "shell32.dll",
+              "user32.dll", "version.dll"}
+
+    table = []
+    for section, name, unit, values, goal, test in rows:
+        if values:
+            med, lo, hi = statistics.median(values), min(values), max(values)
+            met = "" if not test else ("met" if test(med) else "missed")
+            table.append((section, name, unit, "%.3f" % med if unit == "x" else "%.1f" % med,
+                          "%.3f" % lo if unit == "x" else "%.1f" % lo,
+                          "%.3f" % hi if unit == "x" else "%.1f" % hi, goal, met))
+        else:
+            table.append((section, name, unit, "n/a", "n/a", "n/a", goal, "no data"))
+    table.append(("size", "setup.exe", "bytes", str(size), str(size), str(size), "<= 65536",
+                  "met" if size <= 65536 else "missed"))
+    table.append(("size", "imported DLLs", "", " ".join(dlls), "", "", "system DLLs only",
+                  "met" if all(d in system for d in dlls) else "missed"))
+
+    with open(os.path.join(out, "results.csv"), "w", newline="") as f:
+        w = csv.writer(f)
+        w.writerow(["section", "measurement", "unit", "median", "min", "max", "goal", "goal met"])
+        w.writerows(table)
+
+    stamp = time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())
+    lines = ["Benchmark of %s on %s cores, %d runs after a warm-up" % (stamp, cores, len(ordered)), "",
+             "| section | measurement | unit | median | min | max | goal | |",
+             "|---|---|---|---|---|---|---|---|"]
+    lines += ["| " + " | ".join(row) + " |" for row in table]
+    text = "\n".join(lines) + "\n"
+    with open(os.path.join(out, "results.md"), "w") as f:
+        f.write(text)
+    print(text)
+    plot(out, table, stamp, cores)
+
+
+def plot(out, table, stamp, cores):
+    ratios = [(s, n, float(m)) for (s, n, u, m, lo, hi, g, met) in table if u == "x" and m != "n/a"]
+    if not ratios:
+        return
+    data = os.path.join(out, "ratios.dat")
+    with open(data, "w") as f:
+        for i, (section, name, value) in enumerate(ratios):
+            label = (section.split(" ")[0] + " " + name.replace("ratio ", "")).replace('"', "")
+            f.write('%d "%s" %.4f\n' % (i, label, value))
+    script = """
+set terminal pngcairo size 1000,520 font ",9"
+set output "%s"
+set title "Ratios, medians of the runs (%s, %s cores); 1.0 = equal"
+set style fill solid 0.7
+set boxwidth 0.6
+set yrange [0:*]
+set xtics rotate by -35 left
+set grid ytics
+set key off
+plot "%s" using 1:3:xtic(2) with boxes lc rgb "#3a6ea5", 1 with lines lc rgb "#c03030" lw 2
+""" % (os.path.join(out, "results.png"), stamp, cores, data)
+    try:
+        subprocess.run(["gnuplot"], input=script.encode(), check=True)
+    except (OSError, subprocess.CalledProcessError):
+        try:
+            subprocess.run(["gnuplot"], input=script.replace("pngcairo", "png").encode(), check=True)
+        except (OSError, subprocess.CalledProcessError):
+            print("(no gnuplot: results.png not drawn)")
+
+
+if __name__ == "__main__":
+    main()

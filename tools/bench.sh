@@ -1,0 +1,113 @@
+#!/usr/bin/env bash
+# Builds the release program and the benchmark helpers, measures everything
+# side by side in one run and prints one table (also build/bench/results.csv
+# and build/bench/results.png). Figures are medians of RUNS runs after one
+# warm-up; ratios are taken run by run. Nothing here fails on a slow machine.
+#   tools/bench.sh            (RUNS=5 by default)
+set -euo pipefail
+
+root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+cd "$root"
+runs=${RUNS:-5}
+bash tools/install-deps.sh
+if ! command -v gnuplot >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
+  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends gnuplot-nox >/dev/null || true
+fi
+
+cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release -DSETUP_BUILD_BENCH=ON >/dev/null
+cmake --build build --target setup copy_loop minimal_dialog bench_driver -j"$(nproc)" >/dev/null
+
+out=$root/build/bench
+mkdir -p "$out"
+export WINEPREFIX=$root/build/bench-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
+tools/wine-prefix.sh "$WINEPREFIX"
+c=$WINEPREFIX/drive_c
+bench=$c/bench
+
+xvfb_pid=
+cleanup() {
+  wineserver -k 2>/dev/null || true
+  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+}
+trap cleanup EXIT
+if [ -z "${DISPLAY:-}" ]; then
+  for n in $(seq 200 249); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    xvfb_pid=$!
+    sleep 1
+    if kill -0 "$xvfb_pid" 2>/dev/null; then export DISPLAY=":$n"; break; fi
+    xvfb_pid=
+  done
+fi
+wineserver -p
+
+# The packages: many small files (5,000 of 4 KiB in 50 folders, three levels
+# deep) and few large ones (8 of 64 MiB); a readme package for start-up.
+make_packages() {
+  [ -f "$bench/.ready" ] && return
+  rm -rf "$bench"
+  local small=$bench/small/actions
+  for a in 0 1 2 3 4; do for b in 0 1 2 3 4; do for d in 0 1; do
+    local folder=$small/group$a/set$b/part$d
+    mkdir -p "$folder"
+    for f in $(seq 1 100); do head -c 4096 /dev/urandom > "$folder/plugin$f.dll"; done
+  done; done; done
+  mkdir -p "$bench/large/actions"
+  for f in 1 2 3 4 5 6 7 8; do head -c $((64 * 1024 * 1024)) /dev/urandom > "$bench/large/actions/big$f.dll"; done
+  mkdir -p "$bench/readme"
+  cp demo/readme.txt "$bench/readme/"
+  touch "$bench/.ready"
+}
+make_packages
+for kind in small large readme; do cp build/setup.exe "$bench/$kind/"; done
+cp build/bench/minimal_dialog.exe "$bench/"
+printf '[Actions]\r\nDirectory=C:\\bench\\engine\\Actions\r\n[Restrictions]\r\nDirectory=C:\\bench\\engine\\Restrictions\r\n' > "$bench/vx2lb.ini"
+mkdir -p "$bench/engine"
+cp "$bench/vx2lb.ini" "$bench/engine/vx2lb.ini"
+wine reg add 'HKLM\SOFTWARE\TAVEN\VX2LB' /v Directory /t REG_SZ /d 'C:\bench\engine' /f >/dev/null 2>&1
+
+driver() { wine "$root/build/bench/bench_driver.exe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
+ms_since() { awk -v a="$1" -v b="$(date +%s%N)" 'BEGIN { printf "%.3f", (b - a) / 1000000 }'; }
+target=$bench/engine/Actions
+csv=$out/samples.csv
+echo "run,metric,value" > "$csv"
+record() { # run metric value
+  echo "$1,$2,$3" >> "$csv"
+}
+
+for run in $(seq 0 "$runs"); do
+  echo "run $run of $runs (0 is the warm-up)" >&2
+  for kind in small large; do
+    src="C:\\bench\\$kind\\actions"
+    rm -rf "$target"; sync
+    driver install "C:\\bench\\$kind\\setup.exe" visible > "$out/last.txt"
+    record "$run" "${kind}_install_ms" "$(awk '/^install_ms/ {print $2}' "$out/last.txt")"
+    [ "$kind" = small ] && record "$run" "peak_kib" "$(awk '/^peak_kib/ {print $2}' "$out/last.txt")"
+    if [ "$kind" = small ]; then
+      rm -rf "$target"; sync
+      driver install "C:\\bench\\$kind\\setup.exe" hidden > "$out/last.txt"
+      record "$run" "small_hidden_ms" "$(awk '/^install_ms/ {print $2}' "$out/last.txt")"
+    fi
+    rm -rf "$target"; sync
+    us=$(wine "$root/build/bench/copy_loop.exe" "$src" 'C:\bench\engine\Actions' </dev/null 2>/dev/null | tr -d '\r' | awk '{print $4}')
+    record "$run" "${kind}_loop_ms" "$(awk -v us="$us" 'BEGIN { printf "%.3f", us / 1000 }')"
+    rm -rf "$target"; sync
+    record "$run" "${kind}_xcopy_ms" "$(driver xcopy "$src" 'C:\bench\engine\Actions' | awk '/^xcopy_ms/ {print $2}')"
+    rm -rf "$target"; sync
+    start=$(date +%s%N)
+    cp -r "$bench/$kind/actions" "$target"
+    record "$run" "${kind}_cp_ms" "$(ms_since "$start")"
+  done
+  driver startup 'C:\bench\readme\setup.exe' > "$out/last.txt"
+  record "$run" "startup_ms" "$(awk '/^startup_ms/ {print $2}' "$out/last.txt")"
+  record "$run" "readme_after_ms" "$(awk '/^readme_after_ms/ {print $2}' "$out/last.txt")"
+  driver minimal 'C:\bench\minimal_dialog.exe' > "$out/last.txt"
+  record "$run" "minimal_startup_ms" "$(awk '/^minimal_startup_ms/ {print $2}' "$out/last.txt")"
+  record "$run" "minimal_peak_kib" "$(awk '/^minimal_peak_kib/ {print $2}' "$out/last.txt")"
+done
+rm -rf "$target"
+
+size=$(stat -c %s build/setup.exe)
+imports=$(i686-w64-mingw32-objdump -p build/setup.exe | awk '/DLL Name:/ {print tolower($3)}' | sort | tr '\n' ' ')
+python3 tools/bench-report.py "$csv" "$out" "$size" "$imports" "$(nproc)"
