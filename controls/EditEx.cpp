@@ -1,6 +1,7 @@
 #include "controls/EditEx.h"
 
 #include <new>
+#include <stdlib.h>
 
 const CRuntimeClass CEditEx::classCEditEx = {"CEditEx", &CEdit::classCEdit};
 
@@ -10,7 +11,23 @@ CEditEx::CEditEx() : m_crBk(0), m_crText(0), m_pFont(NULL) {
     CreateBkBrush();
 }
 
-CEditEx::~CEditEx() { delete m_pFont; }
+namespace {
+// The font object lives on the heap; made and freed here without the C++
+// run-time's allocator, whose failure path is an exception.
+CFont* NewFont() {
+    void* pMemory = malloc(sizeof(CFont));
+    return pMemory ? new (pMemory) CFont : NULL;
+}
+
+void DeleteFont(CFont* pFont) {
+    if (!pFont)
+        return;
+    pFont->~CFont();
+    free(pFont);
+}
+}  // namespace
+
+CEditEx::~CEditEx() { DeleteFont(m_pFont); }
 
 COLORREF CEditEx::SetBkColor(COLORREF crBk) {
     COLORREF crPrevious = m_crBk;
@@ -22,8 +39,8 @@ COLORREF CEditEx::SetBkColor(COLORREF crBk) {
 }
 
 void CEditEx::SetEditFont(int nHeight, int nWeight, BYTE nPitchAndFamily, LPCSTR lpszFaceName) {
-    delete m_pFont;
-    m_pFont = new (std::nothrow) CFont;
+    DeleteFont(m_pFont);
+    m_pFont = NewFont();
     if (!m_pFont)
         return;
     LOGFONTA lf = {};

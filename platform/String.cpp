@@ -95,14 +95,17 @@ void CString::Format(LPCSTR pszFormat, ...) {
 }
 
 void CString::FormatV(LPCSTR pszFormat, va_list args) {
+    // The system C run-time's formatter: the compiler's own would add its
+    // floating-point machinery to the program.
     va_list probe;
     va_copy(probe, args);
-    int nLength = vsnprintf(NULL, 0, pszFormat, probe);
+    int nLength = _vscprintf(pszFormat, probe);
     va_end(probe);
     Empty();
     if (nLength <= 0 || !Reserve(nLength))
         return;
-    vsnprintf(m_pszData, nLength + 1, pszFormat, args);
+    _vsnprintf(m_pszData, nLength + 1, pszFormat, args);
+    m_pszData[nLength] = 0;
     m_nLength = nLength;
 }
 

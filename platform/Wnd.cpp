@@ -1,8 +1,11 @@
 #include "platform/Wnd.h"
 
 namespace {
-const char kObjectProperty[] = "SetupCWnd";
-}
+// The attached windows, newest first. A program has a handful, so a list
+// walk beats any table; the lock lets other threads look up safely.
+CWnd* g_pAttached = NULL;
+SRWLOCK g_attachedLock = SRWLOCK_INIT;
+}  // namespace
 
 CWnd::~CWnd() {
     // A window that outlives its object must not call into freed memory.
@@ -13,15 +16,22 @@ CWnd::~CWnd() {
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
     if (!hWnd)
         return NULL;
-    return static_cast<CWnd*>(::GetPropA(hWnd, kObjectProperty));
+    ::AcquireSRWLockShared(&g_attachedLock);
+    CWnd* pWnd = g_pAttached;
+    while (pWnd && pWnd->m_hWnd != hWnd)
+        pWnd = pWnd->m_pNextAttached;
+    ::ReleaseSRWLockShared(&g_attachedLock);
+    return pWnd;
 }
 
 BOOL CWnd::SubclassWindow(HWND hWnd) {
-    if (!hWnd || m_pfnSuper || FromHandlePermanent(hWnd))
+    if (!hWnd || m_pfnSuper || FromHandlePermanent(hWnd) || !::IsWindow(hWnd))
         return FALSE;
-    if (!::SetPropA(hWnd, kObjectProperty, this))
-        return FALSE;
+    ::AcquireSRWLockExclusive(&g_attachedLock);
     m_hWnd = hWnd;
+    m_pNextAttached = g_pAttached;
+    g_pAttached = this;
+    ::ReleaseSRWLockExclusive(&g_attachedLock);
     m_pfnSuper = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::StaticWindowProc)));
     return TRUE;
@@ -33,9 +43,17 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
 
 void CWnd::Detach() {
     ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
-    ::RemovePropA(m_hWnd, kObjectProperty);
-    m_pfnSuper = NULL;
+    ::AcquireSRWLockExclusive(&g_attachedLock);
+    for (CWnd** ppLink = &g_pAttached; *ppLink; ppLink = &(*ppLink)->m_pNextAttached) {
+        if (*ppLink == this) {
+            *ppLink = m_pNextAttached;
+            break;
+        }
+    }
+    m_pNextAttached = NULL;
     m_hWnd = NULL;
+    ::ReleaseSRWLockExclusive(&g_attachedLock);
+    m_pfnSuper = NULL;
 }
 
 CString CWnd::GetWindowText() const {

@@ -2,8 +2,9 @@
 // CWnd: a C++ object bound to one window.
 //
 // Dispatch is plain: a window attached with SubclassWindow gets our
-// window procedure, which finds the object in a window property and calls its
-// virtual WindowProc. Each class overrides WindowProc with a switch over the
+// window procedure, which finds the object in the process's list of attached
+// windows and calls its virtual WindowProc. (A window property would cost a
+// round trip to the window server on some systems for every message.) Each class overrides WindowProc with a switch over the
 // messages it handles and passes everything else to its base class; at the
 // bottom DefWindowProc hands the message to the window's original procedure.
 //
@@ -79,4 +80,5 @@ private:
 
     WNDPROC m_pfnSuper;
     MSG m_current = {};
+    CWnd* m_pNextAttached = NULL;  // the process's list of attached windows
 };

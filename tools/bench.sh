@@ -24,22 +24,13 @@ tools/wine-prefix.sh "$WINEPREFIX"
 c=$WINEPREFIX/drive_c
 bench=$c/bench
 
-xvfb_pid=
+source tools/display.sh
 cleanup() {
   wineserver -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_display
 }
 trap cleanup EXIT
-if [ -z "${DISPLAY:-}" ]; then
-  for n in $(seq 200 249); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    sleep 1
-    if kill -0 "$xvfb_pid" 2>/dev/null; then export DISPLAY=":$n"; break; fi
-    xvfb_pid=
-  done
-fi
+ensure_display 200 249
 wineserver -p
 
 # The packages: many small files (5,000 of 4 KiB in 50 folders, three levels

@@ -30,25 +30,15 @@ mkdir -p "$package"
 cp -r demo/. "$package/"
 cp build/setup.exe "$package/"
 
-xvfb_pid=
+source tools/display.sh
 cleanup() {
   wineserver -k 2>/dev/null || true
-  [ -n "$xvfb_pid" ] && kill "$xvfb_pid" 2>/dev/null || true
+  stop_display
 }
 trap cleanup EXIT
 headless=
-if [ -z "${DISPLAY:-}" ]; then
-  headless=1
-  for n in $(seq 150 199); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    xvfb_pid=$!
-    sleep 1
-    if kill -0 "$xvfb_pid" 2>/dev/null; then export DISPLAY=":$n"; break; fi
-    xvfb_pid=
-  done
-  [ -n "${DISPLAY:-}" ] || { echo "could not start Xvfb" >&2; exit 1; }
-fi
+[ -z "${DISPLAY:-}" ] && headless=1
+ensure_display 150 199
 
 wine reg add 'HKLM\SOFTWARE\TAVEN\VX2LB' /v Directory /t REG_SZ /d 'C:\Program Files\Vantrellis' /f >/dev/null 2>&1
 

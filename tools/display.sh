@@ -1,0 +1,28 @@
+# Sourced by the scripts that need an X display: without a DISPLAY, starts a
+# private Xvfb server and exports DISPLAY. ensure_display FIRST LAST picks a
+# free display number in that range; stop_display ends the server it started.
+display_pid=
+
+ensure_display() {
+  [ -n "${DISPLAY:-}" ] && return 0
+  local n
+  for n in $(seq "$1" "$2"); do
+    [ -e "/tmp/.X$n-lock" ] && continue
+    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
+    display_pid=$!
+    sleep 1
+    if kill -0 "$display_pid" 2>/dev/null; then
+      export DISPLAY=":$n"
+      return 0
+    fi
+    display_pid=
+  done
+  echo "could not start Xvfb" >&2
+  return 1
+}
+
+stop_display() {
+  [ -n "$display_pid" ] && kill "$display_pid" 2>/dev/null
+  display_pid=
+  return 0
+}
