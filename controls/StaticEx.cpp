@@ -1,6 +1,6 @@
 #include "controls/StaticEx.h"
 
-#include <shellapi.h>
+#include "platform/ShellOpen.h"
 
 LONG CStaticEx::ScaleFontHeight(LONG lfHeight, UINT nBaseUnitHeight) {
     // A zero base unit height (no usable font metrics) would divide by zero.
@@ -72,7 +72,7 @@ HBRUSH CStaticEx::CtlColor(HDC hDC, UINT nCtlColor) {
 
 void CStaticEx::OnLButtonDown() {
     CString strAddress = m_strLink.IsEmpty() ? GetWindowText() : m_strLink;
-    ::ShellExecuteA(NULL, "open", strAddress, NULL, NULL, SW_SHOWNORMAL);
+    ShellOpen(strAddress);
 }
 
 LRESULT CStaticEx::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {

@@ -1,10 +1,9 @@
 #include "ui/SetupDlg.h"
 
-#include <shellapi.h>
-
 #include "install/InstallPass.h"
 #include "install/SetupMessages.h"
 #include "platform/Gdi.h"
+#include "platform/ShellOpen.h"
 #include "platform/WinApp.h"
 #include "res/Settings.h"
 #include "res/resource.h"
@@ -55,7 +54,7 @@ void CSetupDlg::OnOK() {
         OnSetupInstall();
         break;
     case SETUP_STATE_NO_ENGINE:
-        ::ShellExecuteA(NULL, "open", SETUP_ENGINE_DOWNLOAD, NULL, NULL, SW_SHOWNORMAL);
+        ShellOpen(SETUP_ENGINE_DOWNLOAD);
         m_nState = SETUP_STATE_READY;
         m_stMessage.SetWindowText(SETUP_TEXT_AFTER_DOWNLOAD);
         m_btnAction.SetWindowText(SETUP_CAPTION_INSTALL);
