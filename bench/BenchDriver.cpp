@@ -46,14 +46,16 @@ void End(PROCESS_INFORMATION& process) {
     CloseHandle(process.hProcess);
 }
 
-// Spins on cheap checks: the measured program gets no messages from here.
+// Polls about once a millisecond. Every look at another process's window is
+// a request to the window server, which serves the measured program too: a
+// tighter loop would slow down what it measures.
 template <typename Condition>
 bool Spin(Condition condition, double timeoutMs) {
     double start = Now();
     while (!condition()) {
         if (Now() - start > timeoutMs)
             return false;
-        Sleep(0);
+        Sleep(1);
     }
     return true;
 }

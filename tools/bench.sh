@@ -67,28 +67,46 @@ record() { # run metric value
   echo "$1,$2,$3" >> "$csv"
 }
 
+# One copy of each kind per run: the program, the bare loop, xcopy, cp.
+measure() { # run kind what
+  local run=$1 kind=$2 what=$3 src="C:\\bench\\$2\\actions" us start
+  rm -rf "$target"; sync
+  case $what in
+    install)
+      driver install "C:\\bench\\$kind\\setup.exe" visible > "$out/last.txt"
+      record "$run" "${kind}_install_ms" "$(awk '/^install_ms/ {print $2}' "$out/last.txt")"
+      [ "$kind" = small ] && record "$run" "peak_kib" "$(awk '/^peak_kib/ {print $2}' "$out/last.txt")"
+      ;;
+    hidden)
+      driver install "C:\\bench\\$kind\\setup.exe" hidden > "$out/last.txt"
+      record "$run" "${kind}_hidden_ms" "$(awk '/^install_ms/ {print $2}' "$out/last.txt")"
+      ;;
+    loop)
+      us=$(wine "$root/build/bench/copy_loop.exe" "$src" 'C:\bench\engine\Actions' </dev/null 2>/dev/null | tr -d '\r' | awk '{print $4}')
+      record "$run" "${kind}_loop_ms" "$(awk -v us="$us" 'BEGIN { printf "%.3f", us / 1000 }')"
+      ;;
+    xcopy)
+      record "$run" "${kind}_xcopy_ms" "$(driver xcopy "$src" 'C:\bench\engine\Actions' | awk '/^xcopy_ms/ {print $2}')"
+      ;;
+    cp)
+      start=$(date +%s%N)
+      cp -r "$bench/$kind/actions" "$target"
+      record "$run" "${kind}_cp_ms" "$(ms_since "$start")"
+      ;;
+  esac
+  return 0
+}
+
 for run in $(seq 0 "$runs"); do
   echo "run $run of $runs (0 is the warm-up)" >&2
   for kind in small large; do
-    src="C:\\bench\\$kind\\actions"
-    rm -rf "$target"; sync
-    driver install "C:\\bench\\$kind\\setup.exe" visible > "$out/last.txt"
-    record "$run" "${kind}_install_ms" "$(awk '/^install_ms/ {print $2}' "$out/last.txt")"
-    [ "$kind" = small ] && record "$run" "peak_kib" "$(awk '/^peak_kib/ {print $2}' "$out/last.txt")"
-    if [ "$kind" = small ]; then
-      rm -rf "$target"; sync
-      driver install "C:\\bench\\$kind\\setup.exe" hidden > "$out/last.txt"
-      record "$run" "small_hidden_ms" "$(awk '/^install_ms/ {print $2}' "$out/last.txt")"
-    fi
-    rm -rf "$target"; sync
-    us=$(wine "$root/build/bench/copy_loop.exe" "$src" 'C:\bench\engine\Actions' </dev/null 2>/dev/null | tr -d '\r' | awk '{print $4}')
-    record "$run" "${kind}_loop_ms" "$(awk -v us="$us" 'BEGIN { printf "%.3f", us / 1000 }')"
-    rm -rf "$target"; sync
-    record "$run" "${kind}_xcopy_ms" "$(driver xcopy "$src" 'C:\bench\engine\Actions' | awk '/^xcopy_ms/ {print $2}')"
-    rm -rf "$target"; sync
-    start=$(date +%s%N)
-    cp -r "$bench/$kind/actions" "$target"
-    record "$run" "${kind}_cp_ms" "$(ms_since "$start")"
+    # An unmeasured copy first, so that every measured one finds the disk and
+    # the page cache in the same state; the order turns round every run.
+    wine "$root/build/bench/copy_loop.exe" "C:\\bench\\$kind\\actions" 'C:\bench\engine\Actions' </dev/null >/dev/null 2>&1
+    order="install loop xcopy cp"
+    [ "$kind" = small ] && order="install hidden loop xcopy cp"
+    [ $((run % 2)) -eq 1 ] && order=$(echo "$order" | tr ' ' '\n' | tac | tr '\n' ' ')
+    for what in $order; do measure "$run" "$kind" "$what"; done
   done
   driver startup 'C:\bench\readme\setup.exe' > "$out/last.txt"
   record "$run" "startup_ms" "$(awk '/^startup_ms/ {print $2}' "$out/last.txt")"
