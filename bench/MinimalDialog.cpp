@@ -1,6 +1,8 @@
 // The floor for start-up and memory: a program that only shows an empty
-// dialog from a template, with the same static linking as setup.exe.
+// dialog from a template, with the same static linking as setup.exe. Built
+// twice: plain, and with setup.exe's manifest and common controls.
 #include <windows.h>
+#include <commctrl.h>
 
 namespace {
 INT_PTR CALLBACK DialogProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
@@ -15,5 +17,9 @@ INT_PTR CALLBACK DialogProc(HWND hDlg, UINT message, WPARAM wParam, LPARAM) {
 }  // namespace
 
 int WINAPI WinMain(HINSTANCE hInstance, HINSTANCE, LPSTR, int) {
+#ifdef MINIMAL_STYLED
+    INITCOMMONCONTROLSEX init = {sizeof(init), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&init);
+#endif
     return static_cast<int>(DialogBoxParamA(hInstance, MAKEINTRESOURCEA(1), NULL, &DialogProc, 0));
 }

@@ -8,8 +8,9 @@ SRWLOCK g_attachedLock = SRWLOCK_INIT;
 }  // namespace
 
 CWnd::~CWnd() {
-    // A window that outlives its object must not call into freed memory.
-    if (m_pfnSuper && m_hWnd && ::IsWindow(m_hWnd))
+    // A window that outlives its object must not call into freed memory, and
+    // the list must not keep an object that is gone.
+    if (m_pfnSuper)
         Detach();
 }
 
@@ -42,7 +43,8 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
 }
 
 void CWnd::Detach() {
-    ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    if (::IsWindow(m_hWnd))
+        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
     ::AcquireSRWLockExclusive(&g_attachedLock);
     for (CWnd** ppLink = &g_pAttached; *ppLink; ppLink = &(*ppLink)->m_pNextAttached) {
         if (*ppLink == this) {

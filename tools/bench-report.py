@@ -65,12 +65,17 @@ def main():
     add("start-up", "minimal dialog visible after start", "ms", lambda r: r["minimal_startup_ms"])
     add("start-up", "ratio setup / minimal", "x", lambda r: r["startup_ms"] / r["minimal_startup_ms"],
         "<= 1.10", lambda v: v <= 1.10)
+    add("start-up", "minimal dialog with setup's manifest (common controls 6)", "ms",
+        lambda r: r["styled_startup_ms"])
+    add("start-up", "ratio setup / minimal with manifest", "x", lambda r: r["startup_ms"] / r["styled_startup_ms"])
     add("start-up", "readme visible after setup dialog", "ms", lambda r: r["readme_after_ms"],
         "<= 110", lambda v: v <= 110)
     add("memory", "setup.exe peak working set, many-files pass", "KiB", lambda r: r["peak_kib"])
     add("memory", "minimal dialog peak working set", "KiB", lambda r: r["minimal_peak_kib"])
     add("memory", "ratio setup / minimal", "x", lambda r: r["peak_kib"] / r["minimal_peak_kib"],
         "<= 1.20", lambda v: v <= 1.2)
+    add("memory", "minimal dialog with setup's manifest, peak working set", "KiB", lambda r: r["styled_peak_kib"])
+    add("memory", "ratio setup / minimal with manifest", "x", lambda r: r["peak_kib"] / r["styled_peak_kib"])
 
     size = int(size)
     dlls = imports.split()

@@ -15,7 +15,7 @@ if ! command -v gnuplot >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
 fi
 
 cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release -DSETUP_BUILD_BENCH=ON >/dev/null
-cmake --build build --target setup copy_loop minimal_dialog bench_driver -j"$(nproc)" >/dev/null
+cmake --build build --target setup copy_loop minimal_dialog minimal_styled_dialog bench_driver -j"$(nproc)" >/dev/null
 
 out=$root/build/bench
 mkdir -p "$out"
@@ -52,7 +52,7 @@ make_packages() {
 }
 make_packages
 for kind in small large readme; do cp build/setup.exe "$bench/$kind/"; done
-cp build/bench/minimal_dialog.exe "$bench/"
+cp build/bench/minimal_dialog.exe build/bench/minimal_styled_dialog.exe "$bench/"
 printf '[Actions]\r\nDirectory=C:\\bench\\engine\\Actions\r\n[Restrictions]\r\nDirectory=C:\\bench\\engine\\Restrictions\r\n' > "$bench/vx2lb.ini"
 mkdir -p "$bench/engine"
 cp "$bench/vx2lb.ini" "$bench/engine/vx2lb.ini"
@@ -114,6 +114,9 @@ for run in $(seq 0 "$runs"); do
   driver minimal 'C:\bench\minimal_dialog.exe' > "$out/last.txt"
   record "$run" "minimal_startup_ms" "$(awk '/^minimal_startup_ms/ {print $2}' "$out/last.txt")"
   record "$run" "minimal_peak_kib" "$(awk '/^minimal_peak_kib/ {print $2}' "$out/last.txt")"
+  driver minimal 'C:\bench\minimal_styled_dialog.exe' > "$out/last.txt"
+  record "$run" "styled_startup_ms" "$(awk '/^minimal_startup_ms/ {print $2}' "$out/last.txt")"
+  record "$run" "styled_peak_kib" "$(awk '/^minimal_peak_kib/ {print $2}' "$out/last.txt")"
 done
 rm -rf "$target"
 
