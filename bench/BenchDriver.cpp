@@ -18,6 +18,7 @@
 #include <string>
 
 #include "DialogDriver.h"
+#include "TestSupport.h"
 #include "resource.h"
 
 using namespace testing_support;
@@ -66,31 +67,6 @@ SIZE_T PeakWorkingSet(HANDLE hProcess) {
     if (!GetProcessMemoryInfo(hProcess, &counters, sizeof(counters)))
         return 0;
     return counters.PeakWorkingSetSize;
-}
-
-struct TopLevelSearch {
-    DWORD id;
-    const char* caption;
-    HWND found;
-};
-
-BOOL CALLBACK FindTopLevelProc(HWND hWnd, LPARAM lParam) {
-    TopLevelSearch* search = reinterpret_cast<TopLevelSearch*>(lParam);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(hWnd, &owner);
-    char text[128] = "";
-    GetWindowTextA(hWnd, text, sizeof(text));
-    if (owner == search->id && IsWindowVisible(hWnd) && strcmp(text, search->caption) == 0) {
-        search->found = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-
-HWND FindTopLevel(DWORD processId, const char* caption) {
-    TopLevelSearch search = {processId, caption, NULL};
-    EnumWindows(&FindTopLevelProc, reinterpret_cast<LPARAM>(&search));
-    return search.found;
 }
 
 int Install(const char* setup, bool hidden) {
@@ -148,7 +124,7 @@ int Minimal(const char* program) {
     if (!Start(std::string("\"") + program + "\"", &process))
         return 1;
     HWND hDlg = NULL;
-    Spin([&] { return (hDlg = FindTopLevel(process.dwProcessId, "Minimal dialog")) != NULL; }, 30000);
+    Spin([&] { return (hDlg = FindVisibleDialog(process.dwProcessId, "Minimal dialog", 0)) != NULL; }, 30000);
     printf("minimal_startup_ms %.3f\n", Now() - start);
     Sleep(300);
     printf("minimal_peak_kib %lu\n", static_cast<unsigned long>(PeakWorkingSet(process.hProcess) / 1024));

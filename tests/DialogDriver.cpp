@@ -18,38 +18,7 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs) {
     return true;
 }
 
-namespace {
-struct DialogSearch {
-    DWORD processId;
-    int markerId;
-    const char* caption;
-    HWND found;
-};
-
-bool IsDialogOf(HWND hWnd, DWORD processId, const char* caption) {
-    DWORD owner = 0;
-    GetWindowThreadProcessId(hWnd, &owner);
-    char className[32] = "";
-    GetClassNameA(hWnd, className, sizeof(className));
-    return owner == processId && std::string(className) == "#32770" && IsWindowVisible(hWnd) &&
-           WindowText(hWnd) == caption;
-}
-
-BOOL CALLBACK FindDialogProc(HWND hWnd, LPARAM lParam) {
-    DialogSearch* search = reinterpret_cast<DialogSearch*>(lParam);
-    if (IsDialogOf(hWnd, search->processId, search->caption) && GetDlgItem(hWnd, search->markerId)) {
-        search->found = hWnd;
-        return FALSE;
-    }
-    return TRUE;
-}
-}  // namespace
-
-HWND FindProgramDialog(DWORD processId, int markerId) {
-    DialogSearch search = {processId, markerId, SETUP_TITLE, NULL};
-    EnumWindows(&FindDialogProc, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+HWND FindProgramDialog(DWORD processId, int markerId) { return FindVisibleDialog(processId, SETUP_TITLE, markerId); }
 
 HWND WaitForProgramDialog(DWORD processId, int markerId, DWORD timeoutMs) {
     // Wine's first start in a fresh prefix is slow.
@@ -58,11 +27,7 @@ HWND WaitForProgramDialog(DWORD processId, int markerId, DWORD timeoutMs) {
     return hDlg;
 }
 
-HWND FindMessageBox(DWORD processId, const char* caption) {
-    DialogSearch search = {processId, 0xFFFF, caption, NULL};
-    EnumWindows(&FindDialogProc, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
+HWND FindMessageBox(DWORD processId, const char* caption) { return FindVisibleDialog(processId, caption, 0xFFFF); }
 
 std::string ItemText(HWND hDlg, int id) {
     char text[4096] = "";

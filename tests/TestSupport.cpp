@@ -147,43 +147,49 @@ DWORD WINAPI MessageBoxCloser::ThreadProc(LPVOID parameter) {
 }
 
 namespace {
-struct FindBox {
+struct DialogSearch {
     DWORD processId;
-    const std::string* caption;
+    const char* caption;
+    int markerId;
     HWND found;
 };
 
-BOOL CALLBACK FindBoxProc(HWND hWnd, LPARAM lParam) {
-    FindBox* find = reinterpret_cast<FindBox*>(lParam);
+BOOL CALLBACK FindDialogProc(HWND hWnd, LPARAM lParam) {
+    DialogSearch* search = reinterpret_cast<DialogSearch*>(lParam);
     DWORD processId = 0;
     GetWindowThreadProcessId(hWnd, &processId);
     char className[64] = "";
     GetClassNameA(hWnd, className, sizeof(className));
-    if (processId == find->processId && std::string(className) == "#32770" && IsWindowVisible(hWnd) &&
-        WindowText(hWnd) == *find->caption && GetDlgItem(hWnd, 0xFFFF)) {
-        find->found = hWnd;
+    if (processId == search->processId && std::string(className) == "#32770" && IsWindowVisible(hWnd) &&
+        WindowText(hWnd) == search->caption && (!search->markerId || GetDlgItem(hWnd, search->markerId))) {
+        search->found = hWnd;
         return FALSE;
     }
     return TRUE;
 }
 }  // namespace
 
+HWND FindVisibleDialog(DWORD processId, const char* caption, int markerId) {
+    DialogSearch search = {processId, caption, markerId, NULL};
+    EnumWindows(&FindDialogProc, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
 void MessageBoxCloser::Run() {
     while (WaitForSingleObject(m_hStop, 10) == WAIT_TIMEOUT) {
-        FindBox find = {GetCurrentProcessId(), &m_caption, NULL};
-        EnumWindows(&FindBoxProc, reinterpret_cast<LPARAM>(&find));
-        if (!find.found)
+        HWND hBox = FindVisibleDialog(GetCurrentProcessId(), m_caption.c_str(), 0xFFFF);
+        if (!hBox)
             continue;
         SeenMessageBox seen;
-        seen.hOwner = GetWindow(find.found, GW_OWNER);
-        seen.caption = WindowText(find.found);
-        seen.text = WindowText(GetDlgItem(find.found, 0xFFFF));
+        seen.hOwner = GetWindow(hBox, GW_OWNER);
+        seen.caption = WindowText(hBox);
+        seen.text = WindowText(GetDlgItem(hBox, 0xFFFF));
         EnterCriticalSection(&m_lock);
         m_seen.push_back(seen);
         LeaveCriticalSection(&m_lock);
         // As a user would: press the box's OK button, then wait until it is gone.
-        PostMessageA(find.found, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(find.found, IDOK)));
-        for (int i = 0; i < 500 && IsWindow(find.found); ++i)
+        PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hBox, IDOK)));
+        for (int i = 0; i < 500 && IsWindow(hBox); ++i)
             Sleep(10);
     }
 }

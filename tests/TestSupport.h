@@ -83,6 +83,10 @@ private:
 // The text of a window.
 std::string WindowText(HWND hWnd);
 
+// A visible dialog of the process with that caption and, unless markerId is
+// 0, a control with that id (0xFFFF: a message box's text); null when none.
+HWND FindVisibleDialog(DWORD processId, const char* caption, int markerId);
+
 // Dispatches messages until the predicate holds or the time runs out.
 template <typename Predicate>
 bool PumpUntil(Predicate done, DWORD timeoutMs = 5000) {

@@ -124,12 +124,15 @@ def plot(out, table, stamp, cores):
             label = (section.split(" ")[0] + " " + name.replace("ratio ", "")).replace('"', "")
             f.write('%d "%s" %.4f\n' % (i, label, value))
     script = """
-set terminal pngcairo size 1000,520 font ",9"
+set terminal pngcairo size 1100,560 font ",9"
 set output "%s"
-set title "Ratios, medians of the runs (%s, %s cores); 1.0 = equal"
+set title "Ratios, medians of the runs (%s, %s cores); 1.0 = equal, log scale"
 set style fill solid 0.7
 set boxwidth 0.6
-set yrange [0:*]
+set logscale y
+set yrange [0.5:*]
+set bmargin 12
+set rmargin 12
 set xtics rotate by -35 left
 set grid ytics
 set key off
