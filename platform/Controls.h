@@ -20,5 +20,4 @@ class CEdit : public CWnd {
 public:
     static const CRuntimeClass classCEdit;
     virtual const CRuntimeClass* GetRuntimeClass() const { return &classCEdit; }
-    void SetSel(int nStart, int nEnd) { SendMessage(EM_SETSEL, nStart, nEnd); }
 };

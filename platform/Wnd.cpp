@@ -121,8 +121,6 @@ LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 HBRUSH CWnd::CtlColor(HDC, UINT) { return NULL; }
 
-LRESULT CWnd::Default() { return DefWindowProc(m_current.message, m_current.wParam, m_current.lParam); }
-
 LRESULT CALLBACK CWnd::StaticWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
     CWnd* pWnd = FromHandlePermanent(hWnd);
     if (!pWnd)
@@ -134,11 +132,5 @@ LRESULT CALLBACK CWnd::StaticWindowProc(HWND hWnd, UINT message, WPARAM wParam, 
         pWnd->Detach();
         return ::CallWindowProcA(pfnSuper, hWnd, message, wParam, lParam);
     }
-    MSG saved = pWnd->m_current;
-    pWnd->m_current.message = message;
-    pWnd->m_current.wParam = wParam;
-    pWnd->m_current.lParam = lParam;
-    LRESULT result = pWnd->WindowProc(message, wParam, lParam);
-    pWnd->m_current = saved;
-    return result;
+    return pWnd->WindowProc(message, wParam, lParam);
 }

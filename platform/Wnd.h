@@ -70,8 +70,6 @@ protected:
     // The answer to a colour request this window (a child) sent to its parent;
     // null lets the parent answer itself.
     virtual HBRUSH CtlColor(HDC hDC, UINT nCtlColor);
-    // The message being handled, passed on to DefWindowProc unchanged.
-    LRESULT Default();
 
 private:
     static LRESULT CALLBACK StaticWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
@@ -79,6 +77,5 @@ private:
     void Detach();
 
     WNDPROC m_pfnSuper;
-    MSG m_current = {};
     CWnd* m_pNextAttached = NULL;  // the process's list of attached windows
 };

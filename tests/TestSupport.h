@@ -87,21 +87,4 @@ std::string WindowText(HWND hWnd);
 // 0, a control with that id (0xFFFF: a message box's text); null when none.
 HWND FindVisibleDialog(DWORD processId, const char* caption, int markerId);
 
-// Dispatches messages until the predicate holds or the time runs out.
-template <typename Predicate>
-bool PumpUntil(Predicate done, DWORD timeoutMs = 5000) {
-    DWORD start = GetTickCount();
-    while (!done()) {
-        MSG msg;
-        while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
-            TranslateMessage(&msg);
-            DispatchMessageA(&msg);
-        }
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(5);
-    }
-    return true;
-}
-
 }  // namespace testing_support
