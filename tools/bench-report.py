@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turns the benchmark samples into the table, results.csv and results.png.
 
-    bench-report.py samples.csv out-folder exe-size "imports" cores
+    bench-report.py samples.csv out-folder exe-size "imports" cores [where]
 
 Run 0 is the warm-up and is left out. Every figure is the median of the other
 runs with their min and max; every ratio is taken run by run, then its
@@ -20,6 +20,7 @@ LARGE_FILES, LARGE_MIB = 8, 8 * 64.0
 
 def main():
     samples_path, out, size, imports, cores = sys.argv[1:6]
+    where = sys.argv[6] if len(sys.argv) > 6 else "on disk"
     runs = {}
     with open(samples_path) as f:
         for row in csv.DictReader(f):
@@ -103,7 +104,7 @@ def main():
         w.writerows(table)
 
     stamp = time.strftime("%Y-%m-%d %H:%M UTC", time.gmtime())
-    lines = ["Benchmark of %s on %s cores, %d runs after a warm-up" % (stamp, cores, len(ordered)), "",
+    lines = ["Benchmark of %s on %s cores, %d runs after a warm-up, trees %s" % (stamp, cores, len(ordered), where), "",
              "| section | measurement | unit | median | min | max | goal | |",
              "|---|---|---|---|---|---|---|---|"]
     lines += ["| " + " | ".join(row) + " |" for row in table]

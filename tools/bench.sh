@@ -23,6 +23,20 @@ export WINEPREFIX=$root/build/bench-prefix WINEDEBUG=-all WINEDLLOVERRIDES="msco
 tools/wine-prefix.sh "$WINEPREFIX"
 c=$WINEPREFIX/drive_c
 bench=$c/bench
+# The trees live in memory when there is room: the disks of these machines are
+# shared, and their writeback swamps the differences being measured.
+store=/dev/shm/vantrellis-bench
+if [ -z "${BENCH_ON_DISK:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] &&
+   [ "$(df -Pk /dev/shm | awk 'NR == 2 {print $4}')" -gt $((3 * 1024 * 1024)) ]; then
+  mkdir -p "$store"
+  [ -L "$bench" ] || rm -rf "$bench"
+  ln -sfn "$store" "$bench"
+  where="in memory (tmpfs)"
+else
+  [ -L "$bench" ] && rm -f "$bench"
+  where="on disk"
+fi
+echo "packages and targets: $where" >&2
 
 source tools/display.sh
 cleanup() {
@@ -37,7 +51,8 @@ wineserver -p
 # deep) and few large ones (8 of 64 MiB); a readme package for start-up.
 make_packages() {
   [ -f "$bench/.ready" ] && return
-  rm -rf "$bench"
+  mkdir -p "$bench"
+  rm -rf "${bench:?}"/*
   local small=$bench/small/actions
   for a in 0 1 2 3 4; do for b in 0 1 2 3 4; do for d in 0 1; do
     local folder=$small/group$a/set$b/part$d
@@ -122,4 +137,4 @@ rm -rf "$target"
 
 size=$(stat -c %s build/setup.exe)
 imports=$(i686-w64-mingw32-objdump -p build/setup.exe | awk '/DLL Name:/ {print tolower($3)}' | sort | tr '\n' ' ')
-python3 tools/bench-report.py "$csv" "$out" "$size" "$imports" "$(nproc)"
+python3 tools/bench-report.py "$csv" "$out" "$size" "$imports" "$(nproc)" "$where"
