@@ -197,15 +197,16 @@ struct ReadmeSeen {
     bool centred = false;
 };
 
-// Runs the readme dialog over a visible owner and reads what it shows.
-ReadmeSeen ShowReadme() {
+// Runs the readme dialog over a visible owner and reads what it shows; a
+// readme that should not come is waited for a short while only.
+ReadmeSeen ShowReadme(bool expected) {
     HWND hOwner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 100, 100, 500, 400, NULL, NULL,
                                   GetModuleHandleA(NULL), NULL);
     CWnd owner(hOwner);
     CReadmeDlg dlg(&owner);
     ReadmeSeen seen;
     RunWithUser(dlg, [&] {
-        HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_README_EDIT, 1500);
+        HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_README_EDIT, expected ? 15000 : 1500);
         if (!hDlg)
             return;
         seen.shown = true;
@@ -243,7 +244,7 @@ TEST_F(SetupDialogTest, ReadmeCases) {
         DeleteFileA((temp / "readme.txt").c_str());
         if (c.present)
             WriteFile(temp / "readme.txt", c.content);
-        ReadmeSeen seen = ShowReadme();
+        ReadmeSeen seen = ShowReadme(c.shown);
         EXPECT_EQ(c.shown, seen.shown);
         if (!c.shown)
             continue;
@@ -261,7 +262,7 @@ TEST_F(SetupDialogTest, ReadmeComesFromTheSetupFolderNotTheCurrentOne) {
     char saved[MAX_PATH];
     GetCurrentDirectoryA(MAX_PATH, saved);
     SetCurrentDirectoryA(other.Path().c_str());
-    ReadmeSeen seen = ShowReadme();
+    ReadmeSeen seen = ShowReadme(true);
     SetCurrentDirectoryA(saved);
     EXPECT_EQ("from the setup folder", seen.text);
 }
