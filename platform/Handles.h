@@ -2,6 +2,7 @@
 // Owners of kernel-side handles: each closes or frees what it holds when it
 // goes out of scope, on every path.
 #include <windows.h>
+#include <stdio.h>
 
 class CRegKey {
 public:
@@ -52,4 +53,21 @@ public:
 
 private:
     char* m_p;
+};
+
+// A C run-time file, closed when the owner goes.
+class CStdFile {
+public:
+    CStdFile(LPCSTR pszPath, LPCSTR pszMode) : m_pFile(fopen(pszPath, pszMode)) {}
+    ~CStdFile() {
+        if (m_pFile)
+            fclose(m_pFile);
+    }
+    CStdFile(const CStdFile&) = delete;
+    CStdFile& operator=(const CStdFile&) = delete;
+
+    FILE* Get() const { return m_pFile; }
+
+private:
+    FILE* m_pFile;
 };

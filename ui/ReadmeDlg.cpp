@@ -1,29 +1,10 @@
 #include "ui/ReadmeDlg.h"
 
-#include <stdio.h>
-
 #include "app/SetupPaths.h"
 #include "install/EngineDiscovery.h"
 #include "platform/Handles.h"
 #include "res/resource.h"
 #include "ui/HomePageLink.h"
-
-namespace {
-class CStdFile {
-public:
-    CStdFile(LPCSTR pszPath, LPCSTR pszMode) : m_pFile(fopen(pszPath, pszMode)) {}
-    ~CStdFile() {
-        if (m_pFile)
-            fclose(m_pFile);
-    }
-    CStdFile(const CStdFile&) = delete;
-    CStdFile& operator=(const CStdFile&) = delete;
-    FILE* Get() const { return m_pFile; }
-
-private:
-    FILE* m_pFile;
-};
-}  // namespace
 
 CReadmeDlg::CReadmeDlg(CWnd* pParent) : CDialog(IDD_README_DIALOG, pParent) {}
 
