@@ -51,14 +51,8 @@ void End(PROCESS_INFORMATION& process) {
 // a request to the window server, which serves the measured program too: a
 // tighter loop would slow down what it measures.
 template <typename Condition>
-bool Spin(Condition condition, double timeoutMs) {
-    double start = Now();
-    while (!condition()) {
-        if (Now() - start > timeoutMs)
-            return false;
-        Sleep(1);
-    }
-    return true;
+bool Spin(Condition condition, DWORD timeoutMs) {
+    return WaitUntil(condition, timeoutMs, 1);
 }
 
 SIZE_T PeakWorkingSet(HANDLE hProcess) {

@@ -10,8 +10,8 @@
 
 namespace testing_support {
 
-// Polls until the condition holds; false when the time ran out.
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000);
+// Polls every pollMs until the condition holds; false when the time ran out.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000, DWORD pollMs = 20);
 
 // A visible dialog of the process whose title is SETUP_TITLE and that has a
 // control with markerId (IDC_FILE for the setup dialog, IDC_README_EDIT for
