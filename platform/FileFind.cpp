@@ -53,11 +53,12 @@ BOOL CFileFind::IsDirectory() const {
 CString CFileFind::GetFileName() const { return m_bHasCurrent ? CString(m_current.cFileName) : CString(); }
 
 CString CFileFind::GetFilePath() const {
+    LPCSTR pszName = m_bHasCurrent ? m_current.cFileName : "";
     if (m_strRoot.IsEmpty())
-        return GetFileName();
+        return CString(pszName);
     CString strPath(m_strRoot);
     if (strPath[strPath.GetLength() - 1] != '\\')
         strPath += '\\';
-    strPath += GetFileName();
+    strPath += pszName;
     return strPath;
 }

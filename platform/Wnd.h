@@ -4,9 +4,10 @@
 // Dispatch is plain: a window attached with SubclassWindow gets our
 // window procedure, which finds the object in the process's list of attached
 // windows and calls its virtual WindowProc. (A window property would cost a
-// round trip to the window server on some systems for every message.) Each class overrides WindowProc with a switch over the
-// messages it handles and passes everything else to its base class; at the
-// bottom DefWindowProc hands the message to the window's original procedure.
+// round trip to the window server on some systems for every message.) Each
+// class overrides WindowProc with a switch over the messages it handles and
+// passes everything else to its base class; at the bottom DefWindowProc hands
+// the message to the window's original procedure.
 //
 // Colour requests (WM_CTLCOLOR*) that a window receives from a child are
 // reflected: the child's object, when it has one, answers with CtlColor, and a
