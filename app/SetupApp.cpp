@@ -1,6 +1,6 @@
 #include "app/SetupApp.h"
 
-#include "app/SetupPaths.h"
+#include "app/SetupDir.h"
 #include "ui/SetupDlg.h"
 
 CSetupApp theApp;

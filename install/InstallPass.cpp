@@ -1,6 +1,6 @@
 #include "install/InstallPass.h"
 
-#include "app/SetupPaths.h"
+#include "install/SetupPaths.h"
 #include "install/EngineDiscovery.h"
 #include "install/InstallFlags.h"
 #include "install/TreeCopy.h"

@@ -2,9 +2,9 @@
 
 namespace {
 // The attached windows, newest first. A program has a handful, so a list
-// walk beats any table; the lock lets other threads look up safely.
+// walk beats any table. No lock: every window lives on the user-interface
+// thread, and the start-up watcher only posts a message.
 CWnd* g_pAttached = NULL;
-SRWLOCK g_attachedLock = SRWLOCK_INIT;
 }  // namespace
 
 CWnd::~CWnd() {
@@ -17,22 +17,18 @@ CWnd::~CWnd() {
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
     if (!hWnd)
         return NULL;
-    ::AcquireSRWLockShared(&g_attachedLock);
     CWnd* pWnd = g_pAttached;
     while (pWnd && pWnd->m_hWnd != hWnd)
         pWnd = pWnd->m_pNextAttached;
-    ::ReleaseSRWLockShared(&g_attachedLock);
     return pWnd;
 }
 
 BOOL CWnd::SubclassWindow(HWND hWnd) {
     if (!hWnd || m_pfnSuper || FromHandlePermanent(hWnd) || !::IsWindow(hWnd))
         return FALSE;
-    ::AcquireSRWLockExclusive(&g_attachedLock);
     m_hWnd = hWnd;
     m_pNextAttached = g_pAttached;
     g_pAttached = this;
-    ::ReleaseSRWLockExclusive(&g_attachedLock);
     m_pfnSuper = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::StaticWindowProc)));
     return TRUE;
@@ -45,7 +41,6 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
 void CWnd::Detach() {
     if (::IsWindow(m_hWnd))
         ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
-    ::AcquireSRWLockExclusive(&g_attachedLock);
     for (CWnd** ppLink = &g_pAttached; *ppLink; ppLink = &(*ppLink)->m_pNextAttached) {
         if (*ppLink == this) {
             *ppLink = m_pNextAttached;
@@ -54,7 +49,6 @@ void CWnd::Detach() {
     }
     m_pNextAttached = NULL;
     m_hWnd = NULL;
-    ::ReleaseSRWLockExclusive(&g_attachedLock);
     m_pfnSuper = NULL;
 }
 

@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "InstallFixture.h"
-#include "app/SetupPaths.h"
+#include "install/SetupPaths.h"
 #include "install/EngineDiscovery.h"
 
 using namespace testing_support;

@@ -3,7 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "InstallFixture.h"
-#include "app/SetupPaths.h"
+#include "install/SetupPaths.h"
 #include "install/InstallFlags.h"
 #include "install/InstallPass.h"
 

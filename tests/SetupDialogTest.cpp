@@ -4,7 +4,7 @@
 
 #include "DialogDriver.h"
 #include "InstallFixture.h"
-#include "app/SetupPaths.h"
+#include "install/SetupPaths.h"
 #include "install/InstallFlags.h"
 #include "resource.h"
 #include "Settings.h"

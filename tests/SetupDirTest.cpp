@@ -2,7 +2,8 @@
 
 #include <string>
 
-#include "app/SetupPaths.h"
+#include "app/SetupDir.h"
+#include "install/SetupPaths.h"
 
 namespace {
 struct SetupDirCase {

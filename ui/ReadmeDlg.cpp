@@ -1,6 +1,6 @@
 #include "ui/ReadmeDlg.h"
 
-#include "app/SetupPaths.h"
+#include "install/SetupPaths.h"
 #include "install/EngineDiscovery.h"
 #include "platform/Handles.h"
 #include "res/resource.h"

@@ -1,11 +1,7 @@
-#include "app/SetupPaths.h"
+#include "app/SetupDir.h"
 
+#include "install/SetupPaths.h"
 #include "platform/WinApp.h"
-
-CString g_strSetupDir;
-CString g_strIniPath;
-CString g_strActionsDir;
-CString g_strRestrictionsDir;
 
 CString SetupDirFromModulePath(LPCSTR pszPath, DWORD nLength, DWORD nBufferSize) {
     // A cut path is not the executable's folder; nothing is better than a
