@@ -2,7 +2,7 @@
 
 #include "install/EngineDiscovery.h"
 #include "install/InstallFlags.h"
-#include "install/SetupMessages.h"
+#include "install/ProgressReport.h"
 #include "install/SystemError.h"
 #include "platform/FileFind.h"
 #include "platform/WinApp.h"
@@ -25,8 +25,7 @@ void CopyOneFile(HWND hMainWnd, LPCSTR pszTarget, const CFileFind& finder, DWORD
     MakePath(pszTarget, finder.GetFileName(), strTarget);
     CString strSource = finder.GetFilePath();
 
-    if (hMainWnd)
-        ::SendMessageA(hMainWnd, WM_SETUP_PROGRESS, 0, reinterpret_cast<LPARAM>(static_cast<LPCSTR>(strTarget)));
+    ReportProgress(hMainWnd, strTarget);
     ::SetFileAttributesA(strTarget, FILE_ATTRIBUTE_ARCHIVE);
     if (::CopyFileA(strSource, strTarget, FALSE))
         return;

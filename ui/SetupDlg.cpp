@@ -1,6 +1,7 @@
 #include "ui/SetupDlg.h"
 
 #include "install/InstallPass.h"
+#include "install/ProgressReport.h"
 #include "install/SetupMessages.h"
 #include "platform/Gdi.h"
 #include "platform/ShellOpen.h"
@@ -98,6 +99,9 @@ bool CSetupDlg::OnPaint() {
 }
 
 LRESULT CSetupDlg::OnSetupProgress(WPARAM, LPARAM lParam) {
+    // A report forged by another program carries a pointer into nowhere.
+    if (!IsProgressReport(lParam))
+        return 0;
     PumpMessages();
     m_stFile.SetWindowText(reinterpret_cast<LPCSTR>(lParam));
     return 0;

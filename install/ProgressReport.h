@@ -1,0 +1,14 @@
+#pragma once
+// The progress report of the tree copy: WM_SETUP_PROGRESS with the target
+// path, sent to the main window on the copying thread. Another program can
+// send or post the same message number with any lParam; the receiver reads the
+// path only when IsProgressReport says that lParam is the report in progress.
+#include <windows.h>
+
+// Sends the report for pszTarget to hMainWnd and returns when it was handled;
+// nothing is sent without a window.
+void ReportProgress(HWND hMainWnd, LPCSTR pszTarget);
+
+// TRUE when lParam is the path that ReportProgress is sending right now, from
+// this thread: then it may be read.
+BOOL IsProgressReport(LPARAM lParam);
