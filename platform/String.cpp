@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include <utility>
+
 char CString::s_empty[1] = {0};
 
 CString::CString() : m_pszData(s_empty), m_nLength(0), m_nCapacity(0) {}
@@ -96,17 +98,19 @@ void CString::Format(LPCSTR pszFormat, ...) {
 
 void CString::FormatV(LPCSTR pszFormat, va_list args) {
     // The system C run-time's formatter: the compiler's own would add its
-    // floating-point machinery to the program.
+    // floating-point machinery to the program. Formatted into a string of its
+    // own, since the arguments may point into this one.
     va_list probe;
     va_copy(probe, args);
     int nLength = _vscprintf(pszFormat, probe);
     va_end(probe);
-    Empty();
-    if (nLength <= 0 || !Reserve(nLength))
-        return;
-    _vsnprintf(m_pszData, nLength + 1, pszFormat, args);
-    m_pszData[nLength] = 0;
-    m_nLength = nLength;
+    CString result;
+    if (nLength > 0 && result.Reserve(nLength)) {
+        _vsnprintf(result.m_pszData, nLength + 1, pszFormat, args);
+        result.m_pszData[nLength] = 0;
+        result.m_nLength = nLength;
+    }
+    Swap(result);
 }
 
 char* CString::GetBuffer(int nMinLength) {
@@ -129,13 +133,20 @@ void CString::ReleaseBuffer(int nNewLength) {
 int CString::Compare(LPCSTR psz) const { return strcmp(m_pszData, psz ? psz : ""); }
 
 void CString::Assign(LPCSTR psz, int nLength) {
-    Empty();
+    // The source may be part of this very text: Append moves it to the front.
+    m_nLength = 0;
     Append(psz, nLength);
+    m_pszData[m_nLength] = 0;
 }
 
 void CString::Append(LPCSTR psz, int nLength) {
+    // The source may lie in this string's own buffer, which growing moves.
+    UINT_PTR nOffset = reinterpret_cast<UINT_PTR>(psz) - reinterpret_cast<UINT_PTR>(m_pszData);
+    bool bOwn = nOffset < static_cast<UINT_PTR>(m_nCapacity);
     if (nLength <= 0 || !Reserve(m_nLength + nLength))
         return;
+    if (bOwn)
+        psz = m_pszData + nOffset;
     memmove(m_pszData + m_nLength, psz, nLength);
     m_nLength += nLength;
     m_pszData[m_nLength] = 0;
@@ -155,6 +166,12 @@ bool CString::Reserve(int nLength) {
     m_pszData = pNew;
     m_nCapacity = nCapacity;
     return true;
+}
+
+void CString::Swap(CString& other) {
+    std::swap(m_pszData, other.m_pszData);
+    std::swap(m_nLength, other.m_nLength);
+    std::swap(m_nCapacity, other.m_nCapacity);
 }
 
 CString operator+(const CString& left, const CString& right) {

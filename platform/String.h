@@ -2,8 +2,21 @@
 // CString: the program's 8-bit ANSI string. It owns a NUL-terminated heap
 // buffer and copies on assignment; no reference counting, no exceptions.
 // An allocation failure leaves the string empty rather than half-built.
+// Any operation may take its source from the string's own buffer.
 #include <windows.h>
 #include <stdarg.h>
+
+// Lets the compiler check Format's arguments against its format text. The
+// text goes to the system C run-time's formatter, whose rules gcc knows as
+// ms_printf; clang applies the Microsoft rules to plain printf on Windows
+// targets. Other compilers check nothing.
+#if defined(__clang__)
+#define CSTRING_PRINTF_FORMAT(nFormat, nFirstArg) __attribute__((format(printf, nFormat, nFirstArg)))
+#elif defined(__GNUC__)
+#define CSTRING_PRINTF_FORMAT(nFormat, nFirstArg) __attribute__((format(ms_printf, nFormat, nFirstArg)))
+#else
+#define CSTRING_PRINTF_FORMAT(nFormat, nFirstArg)
+#endif
 
 class CString {
 public:
@@ -31,8 +44,9 @@ public:
     CString Left(int nCount) const;
     int ReverseFind(char ch) const;
 
-    // printf-style formatting of %s, %d, %u, %x and the like.
-    void Format(LPCSTR pszFormat, ...);
+    // printf-style formatting of %s, %d, %u, %x and the like (the first
+    // argument of a member function is the object itself).
+    void Format(LPCSTR pszFormat, ...) CSTRING_PRINTF_FORMAT(2, 3);
     void FormatV(LPCSTR pszFormat, va_list args);
 
     int Compare(LPCSTR psz) const;
@@ -46,6 +60,7 @@ private:
     void Assign(LPCSTR psz, int nLength);
     void Append(LPCSTR psz, int nLength);
     bool Reserve(int nLength);
+    void Swap(CString& other);
 
     char* m_pszData;   // never null: points at s_empty while nothing is held
     int m_nLength;
