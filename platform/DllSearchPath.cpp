@@ -2,6 +2,25 @@
 
 #include <windows.h>
 
+namespace {
+// The common controls load the visual-styles DLL and the blending one by
+// name, and some loaders look beside the program for them whatever the search
+// order says. A DLL already loaded is taken by name, so these are loaded now
+// by their full paths.
+const char* const kLoadedByName[] = {"uxtheme.dll", "msimg32.dll"};
+
+void LoadFromSystemFolder(LPCSTR pszName) {
+    char szPath[MAX_PATH];
+    UINT nLength = ::GetSystemDirectoryA(szPath, MAX_PATH - 16);
+    if (nLength == 0 || nLength >= MAX_PATH - 16)
+        return;
+    szPath[nLength] = '\\';
+    lstrcpyA(szPath + nLength + 1, pszName);
+    // Stays loaded for the rest of the run, so that later loads reuse it.
+    ::LoadLibraryA(szPath);
+}
+}  // namespace
+
 void RestrictDllSearchPath() {
     // Looked up at run time: systems before Windows 7 with KB2533623 lack it.
     typedef BOOL(WINAPI * SetDefaultDllDirectoriesFn)(DWORD);
@@ -14,4 +33,6 @@ void RestrictDllSearchPath() {
     }
     // Also takes the current folder out of the search order.
     ::SetDllDirectoryA("");
+    for (const char* pszName : kLoadedByName)
+        LoadFromSystemFolder(pszName);
 }

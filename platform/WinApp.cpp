@@ -2,6 +2,8 @@
 
 #include <commctrl.h>
 
+#include "platform/SystemLibrary.h"
+
 namespace {
 CWinApp* g_pApp = NULL;
 HINSTANCE g_hResource = NULL;
@@ -54,7 +56,13 @@ HINSTANCE AfxGetResourceHandle() { return g_hResource ? g_hResource : AfxGetInst
 
 void AfxSetResourceHandle(HINSTANCE hResource) { g_hResource = hResource; }
 
+// The common controls are loaded here rather than imported: an imported DLL
+// is looked for beside the program before the program can restrict the
+// search. They stay loaded, since the controls' window classes live in them.
 BOOL Enable3dControlsStatic() {
+    typedef BOOL(WINAPI * InitCommonControlsExFn)(const INITCOMMONCONTROLSEX*);
+    InitCommonControlsExFn pfnInit = reinterpret_cast<InitCommonControlsExFn>(
+        reinterpret_cast<void*>(GetSystemProc("comctl32.dll", "InitCommonControlsEx")));
     INITCOMMONCONTROLSEX init = {sizeof(init), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
-    return ::InitCommonControlsEx(&init);
+    return pfnInit && pfnInit(&init);
 }

@@ -35,6 +35,10 @@ std::string ItemText(HWND hDlg, int id) {
     return text;
 }
 
+bool ButtonReads(HWND hDlg, const char* caption, DWORD timeoutMs) {
+    return WaitUntil([&] { return ItemText(hDlg, IDOK) == caption && ItemEnabled(hDlg, IDOK); }, timeoutMs);
+}
+
 bool ItemVisible(HWND hDlg, int id) { return IsWindowVisible(GetDlgItem(hDlg, id)) != FALSE; }
 
 bool ItemEnabled(HWND hDlg, int id) { return IsWindowEnabled(GetDlgItem(hDlg, id)) != FALSE; }

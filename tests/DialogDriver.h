@@ -22,6 +22,8 @@ HWND WaitForProgramDialog(DWORD processId, int markerId, DWORD timeoutMs = 10000
 HWND FindMessageBox(DWORD processId, const char* caption);
 
 std::string ItemText(HWND hDlg, int id);
+// Waits until the dialog's push button shows the caption and is enabled.
+bool ButtonReads(HWND hDlg, const char* caption, DWORD timeoutMs = 20000);
 bool ItemVisible(HWND hDlg, int id);
 bool ItemEnabled(HWND hDlg, int id);
 // Presses a button: Press sends it the click message, Click moves the mouse

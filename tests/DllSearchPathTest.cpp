@@ -34,7 +34,7 @@ TEST(DllSearchPath, PlantedDllIsLoadedOnlyWithoutProtection) {
     TempFolder folder;
     std::string planted = ModuleFolder() + "planted\\";
     ASSERT_TRUE(CopyFileA((planted + "dll_probe.exe").c_str(), (folder / "dll_probe.exe").c_str(), FALSE));
-    ASSERT_TRUE(CopyFileA((planted + "dwmapi.dll").c_str(), (folder / "dwmapi.dll").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA((planted + "marker.dll").c_str(), (folder / "dwmapi.dll").c_str(), FALSE));
 
     EXPECT_EQ(1u, RunProbe(folder.Path(), "")) << "the planted DLL should load without protection";
     EXPECT_EQ(0u, RunProbe(folder.Path(), "protect")) << "the system's DLL should load with protection";

@@ -50,10 +50,6 @@ private:
     PROCESS_INFORMATION m_process = {};
 };
 
-bool ButtonReads(HWND hDlg, const char* caption) {
-    return WaitUntil([&] { return ItemText(hDlg, IDOK) == caption && ItemEnabled(hDlg, IDOK); }, 20000);
-}
-
 std::string Content(const std::string& path) {
     std::string content;
     ReadFile(path, &content);
