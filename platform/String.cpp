@@ -4,8 +4,6 @@
 #include <stdlib.h>
 #include <string.h>
 
-#include <utility>
-
 char CString::s_empty[1] = {0};
 
 CString::CString() : m_pszData(s_empty), m_nLength(0), m_nCapacity(0) {}
@@ -110,7 +108,7 @@ void CString::FormatV(LPCSTR pszFormat, va_list args) {
         result.m_pszData[nLength] = 0;
         result.m_nLength = nLength;
     }
-    Swap(result);
+    TakeOver(result);
 }
 
 char* CString::GetBuffer(int nMinLength) {
@@ -168,10 +166,14 @@ bool CString::Reserve(int nLength) {
     return true;
 }
 
-void CString::Swap(CString& other) {
-    std::swap(m_pszData, other.m_pszData);
-    std::swap(m_nLength, other.m_nLength);
-    std::swap(m_nCapacity, other.m_nCapacity);
+void CString::TakeOver(CString& other) {
+    if (m_nCapacity)
+        free(m_pszData);
+    m_pszData = other.m_pszData;
+    m_nLength = other.m_nLength;
+    m_nCapacity = other.m_nCapacity;
+    other.m_pszData = s_empty;
+    other.m_nLength = other.m_nCapacity = 0;
 }
 
 CString operator+(const CString& left, const CString& right) {

@@ -60,7 +60,8 @@ private:
     void Assign(LPCSTR psz, int nLength);
     void Append(LPCSTR psz, int nLength);
     bool Reserve(int nLength);
-    void Swap(CString& other);
+    // Frees this string's buffer and takes the other's, leaving it empty.
+    void TakeOver(CString& other);
 
     char* m_pszData;   // never null: points at s_empty while nothing is held
     int m_nLength;

@@ -1,5 +1,7 @@
-// A DLL planted beside the program must not be loaded once the search path is
-// restricted, even where the system would prefer a native DLL of that name.
+// The two pieces of the protection on their own, in a probe program: a DLL
+// planted beside it is not loaded once the search path is restricted, nor by
+// the loader of the program's run-time DLLs, even where the system would
+// prefer a native DLL of that name. PlantedDllTest checks setup.exe itself.
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
@@ -36,6 +38,18 @@ TEST(DllSearchPath, PlantedDllIsLoadedOnlyWithoutProtection) {
     ASSERT_TRUE(CopyFileA((planted + "dll_probe.exe").c_str(), (folder / "dll_probe.exe").c_str(), FALSE));
     ASSERT_TRUE(CopyFileA((planted + "marker.dll").c_str(), (folder / "dwmapi.dll").c_str(), FALSE));
 
-    EXPECT_EQ(1u, RunProbe(folder.Path(), "")) << "the planted DLL should load without protection";
-    EXPECT_EQ(0u, RunProbe(folder.Path(), "protect")) << "the system's DLL should load with protection";
+    const struct {
+        const char* argument;
+        DWORD planted;  // 1 when the copy beside the probe was loaded
+        const char* why;
+    } kCases[] = {
+        {"", 1, "without protection the planted DLL is found first"},
+        {"protect", 0, "a restricted search path takes the system's DLL"},
+        {"system", 0, "the program's own run-time loads take the system's DLL"},
+    };
+    for (const auto& row : kCases) {
+        EXPECT_EQ(row.planted, RunProbe(folder.Path(), row.argument)) << row.why;
+        EXPECT_EQ(row.planted == 1, FileExists(folder / "dwmapi.dll.loaded")) << row.why;
+        DeleteFileA((folder / "dwmapi.dll.loaded").c_str());
+    }
 }
