@@ -16,8 +16,10 @@ void LoadFromSystemFolder(LPCSTR pszName) {
         return;
     szPath[nLength] = '\\';
     lstrcpyA(szPath + nLength + 1, pszName);
-    // Stays loaded for the rest of the run, so that later loads reuse it.
-    ::LoadLibraryA(szPath);
+    // Stays loaded for the rest of the run, so that later loads reuse it. Its
+    // own imports are looked for in its folder first, also on systems that
+    // cannot restrict the search.
+    ::LoadLibraryExA(szPath, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 }  // namespace
 
