@@ -31,6 +31,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
     g_pAttached = this;
     m_pfnSuper = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::StaticWindowProc)));
+    OnAttached();
     return TRUE;
 }
 

@@ -68,6 +68,9 @@ protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Whatever nobody handled: the window's original procedure.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Called right after the window is attached: the place to hand the
+    // window what the object made before it had one.
+    virtual void OnAttached() {}
     // The answer to a colour request this window (a child) sent to its parent;
     // null lets the parent answer itself.
     virtual HBRUSH CtlColor(HDC hDC, UINT nCtlColor);

@@ -75,6 +75,19 @@ TEST(CStaticEx, RescalesTheStockFontHeight) {
     EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), label.GetTextColor());
 }
 
+TEST(CStaticEx, FontHeightGrowsWithTheScreen) {
+    const struct {
+        LONG heightAt96;
+        UINT unitAt96;
+        int dpi;
+        LONG expected;
+    } cases[] = {{-11, 16, 96, -11},  {-16, 16, 96, -17},  {-13, 20, 96, -11}, {-11, 16, 120, -14},
+                 {-11, 16, 144, -17}, {-11, 16, 192, -22}, {-16, 16, 192, -34}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, CStaticEx::ScaleFontHeightForDpi(c.heightAt96, c.unitAt96, c.dpi))
+            << c.heightAt96 << " / " << c.unitAt96 << " at " << c.dpi;
+}
+
 TEST(CStaticEx, LinkAddressAddsOrRemovesNotify) {
     HostDialog host(IDD_SETUP_DIALOG);
     CStaticEx label;
