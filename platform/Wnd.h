@@ -58,7 +58,9 @@ public:
     }
     void InvalidateRect(const RECT* pRect, BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, pRect, bErase); }
     // Centres the window over its owner, or over the work area when it has
-    // none (or the owner is hidden or minimised).
+    // none (or the owner is hidden or minimised), and keeps it on the work
+    // area of the owner's monitor: one larger than the area keeps its
+    // top-left corner there.
     void CenterWindow();
 
     HWND m_hWnd;
