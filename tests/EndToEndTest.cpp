@@ -269,11 +269,15 @@ int CheckMessage(HWND hDlg, const DpiCase& c) {
     Pixels shown = CaptureWhenDrawn(hMessage, navy);
     CFont font;
     LabelFont(font, c.labelHeight, false);
-    Pixels expected = DrawnText(ItemText(hDlg, IDC_MESSAGE), font, kMessageNavy, GetSysColor(COLOR_BTNFACE),
-                                shown.Width(), shown.Height(), DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS);
+    auto drawn = [&](int height) {
+        return DrawnText(ItemText(hDlg, IDC_MESSAGE), font, kMessageNavy, GetSysColor(COLOR_BTNFACE), shown.Width(),
+                         height, DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS);
+    };
+    Pixels expected = drawn(shown.Height());
     int ink = InkCount(expected, navy);
     EXPECT_GT(ink, 100);
     EXPECT_LE(InkDifference(shown, expected, navy) * 20, ink) << "drawn in the label's font";
+    EXPECT_EQ(InkCount(drawn(shown.Height() * 3), navy), ink) << "every line fits the label";
     return FirstLineHeight(shown, navy);
 }
 
