@@ -2,7 +2,10 @@
 // CStaticEx: a static label with a font, a text colour and a background brush
 // of its own, that can also act as a hyperlink (underlined, a hand cursor, a
 // click that opens an address through the shell). It is attached to a static
-// control of a dialog template and never creates a window itself.
+// control of a dialog template and never creates a window itself. Its font
+// is selected in the colour request and also handed to the control, which
+// some systems' static controls select over the first; its height follows
+// the screen's DPI.
 #include "platform/Controls.h"
 #include "platform/Gdi.h"
 
