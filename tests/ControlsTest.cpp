@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogDriver.h"
+#include "ScreenPixels.h"
 #include "TestSupport.h"
 #include "controls/EditEx.h"
 #include "controls/StaticEx.h"
@@ -160,6 +161,20 @@ TEST(CStaticEx, SettersRepaintBeforeTheyReturn) {
     before = label.paints;
     label.SetHoverCursor(LoadCursorA(NULL, MAKEINTRESOURCEA(32649)));
     EXPECT_EQ(before, label.paints) << "the cursor needs no repaint";
+}
+
+// The static control draws with the font it was handed, whatever the colour
+// request selected: the underline shows only when the label hands it over.
+TEST(CStaticEx, TheUnderlineReachesTheScreen) {
+    HostDialog host(IDD_README_DIALOG);
+    CStaticEx label;
+    label.SubclassWindow(host.Item(IDC_LINK));
+    label.SetTextColor(RGB(0, 0, 255)).SetUnderline(TRUE);
+    const InkTest blue = InkOf(RGB(0, 0, 255));
+    Pixels shown = CaptureWhenDrawn(label.m_hWnd, blue);
+    InkBox box = FindInk(shown, blue);
+    ASSERT_FALSE(box.Empty());
+    EXPECT_GE(LongestInkRun(shown, blue) * 10, box.Width() * 9) << "a line under the whole text";
 }
 
 TEST(CStaticEx, ShowsTheHoverCursorOnlyWhenItHasOne) {
