@@ -1,5 +1,6 @@
 #include "controls/StaticEx.h"
 
+#include "platform/ScreenDpi.h"
 #include "platform/ShellOpen.h"
 
 LONG CStaticEx::ScaleFontHeight(LONG lfHeight, UINT nBaseUnitHeight) {
@@ -9,18 +10,39 @@ LONG CStaticEx::ScaleFontHeight(LONG lfHeight, UINT nBaseUnitHeight) {
     return (lfHeight * 17) / static_cast<LONG>(nBaseUnitHeight);
 }
 
+LONG CStaticEx::ScaleFontHeightForDpi(LONG lfHeightAt96, UINT nBaseUnitHeightAt96, int nDpi) {
+    return ScaleFrom96(ScaleFontHeight(lfHeightAt96, nBaseUnitHeightAt96), nDpi);
+}
+
+namespace {
+// The dialog base unit height as it is at 96 DPI. It is the system font's
+// height; away from 96 DPI not every system scales GetDialogBaseUnits as it
+// scales that font (Wine multiplies by the factor twice), so there the
+// font's own height is taken back to 96 DPI.
+UINT BaseUnitHeightAt96(int nDpi) {
+    if (nDpi == 96)
+        return HIWORD(::GetDialogBaseUnits());
+    LOGFONTA lf = {};
+    ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof(lf), &lf);
+    LONG nHeight = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+    return static_cast<UINT>(::MulDiv(nHeight, 96, nDpi));
+}
+}  // namespace
+
 CStaticEx::CStaticEx()
     : m_crText(::GetSysColor(COLOR_WINDOWTEXT)),
       m_hBkBrush(::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE))),
       m_lf(),
       m_hHoverCursor(NULL) {
     ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(m_lf), &m_lf);
-    UINT nBaseUnitHeight = HIWORD(::GetDialogBaseUnits());
-    m_lf.lfHeight = ScaleFontHeight(m_lf.lfHeight, nBaseUnitHeight);
+    int nDpi = GetScreenDpi();
+    m_lf.lfHeight = ScaleFontHeightForDpi(::MulDiv(m_lf.lfHeight, 96, nDpi), BaseUnitHeightAt96(nDpi), nDpi);
     m_font.CreateFontIndirect(&m_lf);
 }
 
 CStaticEx::~CStaticEx() {
+    // A window that outlives the label must not keep a font that is gone.
+    HandFontToWindow(NULL, FALSE);
     m_font.DeleteObject();
     if (m_hBkBrush)
         ::DeleteObject(m_hBkBrush);
@@ -53,9 +75,49 @@ CStaticEx& CStaticEx::SetHoverCursor(HCURSOR hCursor) {
     return *this;
 }
 
+// The new font reaches the window before the old one is deleted, so that the
+// control never holds a deleted font.
 void CStaticEx::RebuildFont() {
-    m_font.DeleteObject();
-    m_font.CreateFontIndirect(&m_lf);
+    HFONT hFont = ::CreateFontIndirectA(&m_lf);
+    HandFontToWindow(hFont, FALSE);  // the setters redraw right after
+    m_font.Attach(hFont);
+    GrowToOneLineOfFont();
+}
+
+// Some static controls select the font they were given after the colour
+// request, over the one selected there: handing it over as well makes the
+// text draw in the label's font on every system.
+void CStaticEx::OnAttached() {
+    HandFontToWindow(m_font, TRUE);
+    GrowToOneLineOfFont();
+}
+
+// A one-line label is as tall as a line of the dialog's font. The label's
+// font grows with the screen in whole pixels and may come out a pixel or two
+// taller than the dialog's: the label then grows downwards by as much, so
+// that no letter loses its bottom.
+void CStaticEx::GrowToOneLineOfFont() {
+    if (!m_hWnd)
+        return;
+    TEXTMETRICA metrics = {};
+    {
+        CWindowDC dc(m_hWnd);
+        CSelectedObject font(dc.Get(), m_font);
+        ::GetTextMetricsA(dc.Get(), &metrics);
+    }
+    RECT client, window;
+    GetClientRect(&client);
+    if (client.bottom >= metrics.tmHeight)
+        return;
+    GetWindowRect(&window);
+    ::SetWindowPos(m_hWnd, NULL, 0, 0, window.right - window.left,
+                   window.bottom - window.top + metrics.tmHeight - client.bottom,
+                   SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
+void CStaticEx::HandFontToWindow(HFONT hFont, BOOL bRedraw) {
+    if (m_hWnd && ::IsWindow(m_hWnd))
+        SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), bRedraw);
 }
 
 void CStaticEx::RedrawNow() { RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); }

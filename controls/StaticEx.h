@@ -2,7 +2,10 @@
 // CStaticEx: a static label with a font, a text colour and a background brush
 // of its own, that can also act as a hyperlink (underlined, a hand cursor, a
 // click that opens an address through the shell). It is attached to a static
-// control of a dialog template and never creates a window itself.
+// control of a dialog template and never creates a window itself. Its font
+// is selected in the colour request and also handed to the control, which
+// some systems' static controls select over the first; its height follows
+// the screen's DPI.
 #include "platform/Controls.h"
 #include "platform/Gdi.h"
 
@@ -33,14 +36,23 @@ public:
     // dialog base unit height of nBaseUnitHeight pixels, in signed 32-bit
     // arithmetic truncating toward zero.
     static LONG ScaleFontHeight(LONG lfHeight, UINT nBaseUnitHeight);
+    // The label's font height on a screen of nDpi: the rescaling above is
+    // made for 96 DPI, so it runs on the 96-DPI figures (the stock font's
+    // height and the base unit height as they are at 96 DPI) and its result
+    // grows with the screen. At 96 DPI it is the rescaling itself.
+    static LONG ScaleFontHeightForDpi(LONG lfHeightAt96, UINT nBaseUnitHeightAt96, int nDpi);
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     HBRUSH CtlColor(HDC hDC, UINT nCtlColor) override;
+    void OnAttached() override;
 
 private:
     void OnLButtonDown();
     void RebuildFont();
+    // Gives the static control the font to draw with (null: its default).
+    void HandFontToWindow(HFONT hFont, BOOL bRedraw);
+    void GrowToOneLineOfFont();
     void RedrawNow();
 
     COLORREF m_crText;

@@ -11,7 +11,20 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd), m_bEnded(false), m_nResult(-1),
       m_bInitResult(FALSE) {}
 
+namespace {
+// Where activation goes when a modal dialog ends: back to the window that was
+// active when it came up (a message box that was open then, say) while that
+// one still takes input, else to the owner.
+HWND WindowToReactivate(HWND hWasActive, HWND hOwner, HWND hDialog) {
+    if (hWasActive && hWasActive != hDialog && ::IsWindow(hWasActive) && ::IsWindowVisible(hWasActive) &&
+        ::IsWindowEnabled(hWasActive))
+        return hWasActive;
+    return hOwner;
+}
+}  // namespace
+
 INT_PTR CDialog::DoModal() {
+    HWND hWasActive = ::GetActiveWindow();
     HWND hOwner = m_pParentWnd ? m_pParentWnd->m_hWnd : NULL;
     BOOL bEnableOwner = hOwner && ::IsWindowEnabled(hOwner);
     if (bEnableOwner)
@@ -28,11 +41,12 @@ INT_PTR CDialog::DoModal() {
                        SWP_HIDEWINDOW | SWP_NOSIZE | SWP_NOMOVE | SWP_NOACTIVATE | SWP_NOZORDER);
     }
     // The owner is enabled again before the dialog goes, so that activation
-    // returns to it and not to some other program.
+    // returns to this program and not to some other one.
     if (bEnableOwner)
         ::EnableWindow(hOwner, TRUE);
-    if (hOwner && ::GetActiveWindow() == hWnd)
-        ::SetActiveWindow(hOwner);
+    HWND hReactivate = WindowToReactivate(hWasActive, hOwner, hWnd);
+    if (hReactivate && ::GetActiveWindow() == hWnd)
+        ::SetActiveWindow(hReactivate);
     if (hWnd)
         ::DestroyWindow(hWnd);
     return m_nResult;

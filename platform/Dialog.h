@@ -6,6 +6,8 @@
 // OnInitDialog the dialog is centred, unless it moved or became visible there,
 // and the modal loop shows it the first time the message queue runs empty.
 // EndDialog ends the loop; a dialog ended inside OnInitDialog is never shown.
+// When it ends, activation goes back to the window that was active when it
+// came up, or else to the owner.
 // IDOK and IDCANCEL commands (the default button, Enter, Escape, the close box)
 // reach OnOK and OnCancel.
 #include "platform/Wnd.h"

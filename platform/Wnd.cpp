@@ -1,5 +1,7 @@
 #include "platform/Wnd.h"
 
+#include <algorithm>
+
 namespace {
 // The attached windows, newest first. A program has a handful, so a list
 // walk beats any table. No lock: every window lives on the user-interface
@@ -31,6 +33,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
     g_pAttached = this;
     m_pfnSuper = reinterpret_cast<WNDPROC>(
         ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::StaticWindowProc)));
+    OnAttached();
     return TRUE;
 }
 
@@ -76,22 +79,27 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
 }
 
 void CWnd::CenterWindow() {
-    RECT rcArea;
     HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
-    if (hOwner && ::IsWindowVisible(hOwner) && !::IsIconic(hOwner)) {
+    bool bOverOwner = hOwner && ::IsWindowVisible(hOwner) && !::IsIconic(hOwner);
+    MONITORINFO info = {};
+    info.cbSize = sizeof(info);
+    ::GetMonitorInfoA(bOverOwner ? ::MonitorFromWindow(hOwner, MONITOR_DEFAULTTONEAREST)
+                                 : ::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY),
+                      &info);
+    const RECT& rcWork = info.rcWork;
+    RECT rcArea = rcWork;
+    if (bOverOwner)
         ::GetWindowRect(hOwner, &rcArea);
-    } else {
-        MONITORINFO info = {};
-        info.cbSize = sizeof(info);
-        ::GetMonitorInfoA(::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY), &info);
-        rcArea = info.rcWork;
-    }
     RECT rc;
     ::GetWindowRect(m_hWnd, &rc);
     int nWidth = rc.right - rc.left;
     int nHeight = rc.bottom - rc.top;
     int x = (rcArea.left + rcArea.right) / 2 - nWidth / 2;
     int y = (rcArea.top + rcArea.bottom) / 2 - nHeight / 2;
+    // On the work area whatever the owner's place; a window larger than the
+    // area keeps its top-left corner, and with it the caption, on it.
+    x = std::max(static_cast<int>(rcWork.left), std::min(x, static_cast<int>(rcWork.right) - nWidth));
+    y = std::max(static_cast<int>(rcWork.top), std::min(y, static_cast<int>(rcWork.bottom) - nHeight));
     ::SetWindowPos(m_hWnd, NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 

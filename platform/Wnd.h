@@ -58,7 +58,9 @@ public:
     }
     void InvalidateRect(const RECT* pRect, BOOL bErase = TRUE) { ::InvalidateRect(m_hWnd, pRect, bErase); }
     // Centres the window over its owner, or over the work area when it has
-    // none (or the owner is hidden or minimised).
+    // none (or the owner is hidden or minimised), and keeps it on the work
+    // area of the owner's monitor: one larger than the area keeps its
+    // top-left corner there.
     void CenterWindow();
 
     HWND m_hWnd;
@@ -68,6 +70,9 @@ protected:
     virtual LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam);
     // Whatever nobody handled: the window's original procedure.
     virtual LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam);
+    // Called right after the window is attached: the place to hand the
+    // window what the object made before it had one.
+    virtual void OnAttached() {}
     // The answer to a colour request this window (a child) sent to its parent;
     // null lets the parent answer itself.
     virtual HBRUSH CtlColor(HDC hDC, UINT nCtlColor);

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogDriver.h"
+#include "ScreenPixels.h"
 #include "TestSupport.h"
 #include "controls/EditEx.h"
 #include "controls/StaticEx.h"
@@ -73,6 +74,19 @@ TEST(CStaticEx, RescalesTheStockFontHeight) {
     EXPECT_STREQ(stock.lfFaceName, label.GetLogFont().lfFaceName);
     EXPECT_EQ(stock.lfWeight, label.GetLogFont().lfWeight);
     EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), label.GetTextColor());
+}
+
+TEST(CStaticEx, FontHeightGrowsWithTheScreen) {
+    const struct {
+        LONG heightAt96;
+        UINT unitAt96;
+        int dpi;
+        LONG expected;
+    } cases[] = {{-11, 16, 96, -11},  {-16, 16, 96, -17},  {-13, 20, 96, -11}, {-11, 16, 120, -14},
+                 {-11, 16, 144, -17}, {-11, 16, 192, -22}, {-16, 16, 192, -34}};
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, CStaticEx::ScaleFontHeightForDpi(c.heightAt96, c.unitAt96, c.dpi))
+            << c.heightAt96 << " / " << c.unitAt96 << " at " << c.dpi;
 }
 
 TEST(CStaticEx, LinkAddressAddsOrRemovesNotify) {
@@ -147,6 +161,20 @@ TEST(CStaticEx, SettersRepaintBeforeTheyReturn) {
     before = label.paints;
     label.SetHoverCursor(LoadCursorA(NULL, MAKEINTRESOURCEA(32649)));
     EXPECT_EQ(before, label.paints) << "the cursor needs no repaint";
+}
+
+// The static control draws with the font it was handed, whatever the colour
+// request selected: the underline shows only when the label hands it over.
+TEST(CStaticEx, TheUnderlineReachesTheScreen) {
+    HostDialog host(IDD_README_DIALOG);
+    CStaticEx label;
+    label.SubclassWindow(host.Item(IDC_LINK));
+    label.SetTextColor(RGB(0, 0, 255)).SetUnderline(TRUE);
+    const InkTest blue = InkOf(RGB(0, 0, 255));
+    Pixels shown = CaptureWhenDrawn(label.m_hWnd, blue);
+    InkBox box = FindInk(shown, blue);
+    ASSERT_FALSE(box.Empty());
+    EXPECT_GE(LongestInkRun(shown, blue) * 10, box.Width() * 9) << "a line under the whole text";
 }
 
 TEST(CStaticEx, ShowsTheHoverCursorOnlyWhenItHasOne) {

@@ -169,3 +169,48 @@ TEST(DialogLayer, EndedInsideInitialisationIsNeverShown) {
     EXPECT_EQ(IDOK, dlg.DoModal());
     EXPECT_FALSE(dlg.everShown);
 }
+
+TEST(DialogLayer, CentringKeepsTheWindowOnTheWorkArea) {
+    const RECT area = WorkArea();
+    const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
+    const struct {
+        const char* what;
+        int ownerX, ownerY;  // the owner's top-left corner, 200 x 200
+        int width, height;   // the window centred over it
+        bool staysCentred;
+    } cases[] = {
+        {"owner in the middle", area.left + areaWidth / 2 - 100, area.top + areaHeight / 2 - 100, 300, 150, true},
+        {"owner over the bottom-right corner", area.right - 60, area.bottom - 60, 300, 150, false},
+        {"owner over the top-left corner", area.left - 150, area.top - 150, 300, 150, false},
+        {"wider than the area", area.left + 10, area.top + 10, areaWidth + 200, 150, false},
+        {"taller than the area", area.right - 100, area.bottom - 100, 300, areaHeight + 200, false},
+        {"larger both ways", area.left + 50, area.top + 50, areaWidth + 300, areaHeight + 300, false},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        HWND hOwner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, c.ownerX, c.ownerY, 200, 200, NULL,
+                                      NULL, GetModuleHandleA(NULL), NULL);
+        HWND hWnd = CreateWindowExA(0, "STATIC", "centred", WS_POPUP | WS_CAPTION | WS_VISIBLE, 0, 0, c.width,
+                                    c.height, hOwner, NULL, GetModuleHandleA(NULL), NULL);
+        CWnd wnd(hWnd);
+        wnd.CenterWindow();
+        RECT rect;
+        GetWindowRect(hWnd, &rect);
+        DestroyWindow(hWnd);
+        DestroyWindow(hOwner);
+
+        EXPECT_EQ(c.width, rect.right - rect.left) << "the size stays";
+        EXPECT_GE(rect.left, area.left) << "the caption stays reachable";
+        EXPECT_GE(rect.top, area.top) << "the caption stays reachable";
+        if (c.width <= areaWidth) {
+            EXPECT_LE(rect.right, area.right);
+        }
+        if (c.height <= areaHeight) {
+            EXPECT_LE(rect.bottom, area.bottom);
+        }
+        if (c.staysCentred) {
+            EXPECT_NEAR(c.ownerX + 100, (rect.left + rect.right) / 2, 1);
+            EXPECT_NEAR(c.ownerY + 100, (rect.top + rect.bottom) / 2, 1);
+        }
+    }
+}

@@ -5,7 +5,9 @@
 
 #include "DialogDriver.h"
 #include "InstallFixture.h"
+#include "ScreenPixels.h"
 #include "Settings.h"
+#include "platform/Gdi.h"
 #include "resource.h"
 #include "ui/SetupTexts.h"
 
@@ -177,4 +179,198 @@ TEST(EndToEnd, TheReadmeComesFirstAndContinueReturnsToSetup) {
     EXPECT_EQ("&Install", ItemText(hDlg, IDOK));
     PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(run.Ended(10000));
+}
+
+namespace {
+// Programs started while it lives see a screen of that DPI: Wine reads the
+// value when a program starts, with the wineserver left running.
+class ScreenDpiSetting {
+public:
+    explicit ScreenDpiSetting(DWORD dpi) {
+        RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, NULL, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
+                        NULL, &m_hKey, NULL);
+        DWORD size = sizeof(m_previous);
+        m_hadPrevious = RegQueryValueExA(m_hKey, "LogPixels", NULL, NULL, reinterpret_cast<BYTE*>(&m_previous),
+                                         &size) == ERROR_SUCCESS;
+        Set(dpi);
+    }
+    ~ScreenDpiSetting() {
+        if (m_hadPrevious)
+            Set(m_previous);
+        else
+            RegDeleteValueA(m_hKey, "LogPixels");
+        RegCloseKey(m_hKey);
+    }
+    ScreenDpiSetting(const ScreenDpiSetting&) = delete;
+    ScreenDpiSetting& operator=(const ScreenDpiSetting&) = delete;
+
+private:
+    void Set(DWORD dpi) {
+        RegSetValueExA(m_hKey, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof(dpi));
+    }
+    HKEY m_hKey = NULL;
+    DWORD m_previous = 0;
+    bool m_hadPrevious = false;
+};
+
+// What the program's labels should draw with at a DPI: the stock GUI font at
+// the label's height.
+struct DpiCase {
+    DWORD dpi;
+    LONG labelHeight;
+};
+const DpiCase kDpiCases[] = {{96, -11}, {120, -14}, {144, -17}, {192, -22}};
+
+struct DrawnHeights {
+    int setupLink = 0, readmeLink = 0, readmeText = 0, message = 0;
+};
+
+const COLORREF kLinkBlue = RGB(0, 0, 255);
+const COLORREF kMessageNavy = RGB(0, 0, 128);
+
+void LabelFont(CFont& font, LONG height, bool underline) {
+    LOGFONTA lf = {};
+    GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+    lf.lfHeight = height;
+    lf.lfUnderline = underline ? 1 : 0;
+    font.CreateFontIndirect(&lf);
+}
+
+// The link shows its whole text in the underlined label font, with a line
+// under it from end to end; returns the height of its letters.
+int CheckLink(HWND hDlg, const DpiCase& c, const char* where) {
+    SCOPED_TRACE(where);
+    HWND hLink = GetDlgItem(hDlg, IDC_LINK);
+    const InkTest blue = InkOf(kLinkBlue);
+    Pixels shown = CaptureWhenDrawn(hLink, blue);
+    InkBox box = FindInk(shown, blue);
+    EXPECT_FALSE(box.Empty());
+    EXPECT_GE(LongestInkRun(shown, blue) * 10, box.Width() * 9) << "a line of link colour under the text";
+
+    CFont font;
+    LabelFont(font, c.labelHeight, true);
+    Pixels expected = DrawnText(ItemText(hDlg, IDC_LINK), font, kLinkBlue, GetSysColor(COLOR_BTNFACE), 1000, 200,
+                                DT_LEFT | DT_NOCLIP);
+    InkBox whole = FindInk(expected, blue);
+    EXPECT_EQ(whole.Width(), box.Width()) << "nothing cut";
+    EXPECT_EQ(whole.Height(), box.Height()) << "nothing cut";
+    return FirstLineHeight(shown, blue);
+}
+
+// The outcome text draws in the label's own font, wrapped and centred as the
+// label lays it out.
+int CheckMessage(HWND hDlg, const DpiCase& c) {
+    HWND hMessage = GetDlgItem(hDlg, IDC_MESSAGE);
+    const InkTest navy = InkOf(kMessageNavy);
+    Pixels shown = CaptureWhenDrawn(hMessage, navy);
+    CFont font;
+    LabelFont(font, c.labelHeight, false);
+    auto drawn = [&](int height) {
+        return DrawnText(ItemText(hDlg, IDC_MESSAGE), font, kMessageNavy, GetSysColor(COLOR_BTNFACE), shown.Width(),
+                         height, DT_CENTER | DT_WORDBREAK | DT_EXPANDTABS);
+    };
+    Pixels expected = drawn(shown.Height());
+    int ink = InkCount(expected, navy);
+    EXPECT_GT(ink, 100);
+    EXPECT_LE(InkDifference(shown, expected, navy) * 20, ink) << "drawn in the label's font";
+    EXPECT_EQ(InkCount(drawn(shown.Height() * 3), navy), ink) << "every line fits the label";
+    return FirstLineHeight(shown, navy);
+}
+
+// The readme's first line, leaving out the caret at its start.
+int ReadmeTextHeight(HWND hReadme) {
+    HWND hEdit = GetDlgItem(hReadme, IDC_README_EDIT);
+    const InkTest text = InkOn(RGB(255, 255, 255));
+    Pixels shown = CaptureWhenDrawn(hEdit, text);
+    return FirstLineHeight(RightOf(shown, shown.Width() / 20), text);
+}
+
+bool InsideWorkArea(HWND hWnd) {
+    RECT rect, area;
+    GetWindowRect(hWnd, &rect);
+    SystemParametersInfoA(SPI_GETWORKAREA, 0, &area, 0);
+    return rect.left >= area.left && rect.top >= area.top;
+}
+
+// One run of setup.exe through every state of its dialogs at one DPI: a
+// screenshot of each, the labels and the readme measured on the way.
+void WalkEveryState(const DpiCase& c, DrawnHeights* heights) {
+    ScreenDpiSetting setting(c.dpi);
+    auto shot = [&](HWND hWnd, const char* state) {
+        SaveScreenshot(hWnd, "dpi" + std::to_string(c.dpi) + "-" + state);
+    };
+    TempFolder package, engines;
+    SetupRun run(package, true);
+    ASSERT_TRUE(run.Started());
+    HWND hDlg = run.SetupDialog();
+    ASSERT_TRUE(hDlg);
+    HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
+    ASSERT_TRUE(hReadme);
+    EXPECT_TRUE(InsideWorkArea(hReadme));
+    heights->readmeText = ReadmeTextHeight(hReadme);
+    heights->readmeLink = CheckLink(hReadme, c, "readme link");
+    shot(hReadme, "2-readme");
+    ASSERT_TRUE(ContinuePastReadme(run));
+
+    EXPECT_TRUE(InsideWorkArea(hDlg));
+    heights->setupLink = CheckLink(hDlg, c, "setup link");
+    shot(hDlg, "1-setup-dialog");
+    Click(hDlg, IDOK);
+    ASSERT_TRUE(ButtonReads(hDlg, "&Engine"));
+    heights->message = CheckMessage(hDlg, c);
+    shot(hDlg, "3-no-engine");
+    Click(hDlg, IDOK);
+    ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
+    CheckMessage(hDlg, c);
+    shot(hDlg, "4-after-download");
+
+    TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
+    std::string busy = engines / "lb\\Restrictions\\sender.dll";
+    WriteFile(busy, "sender v1");
+    HANDLE hHeld = CreateFileA(busy.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    Click(hDlg, IDOK);
+    HWND hBox = NULL;
+    EXPECT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), "Vantrellis Setup")) != NULL; }));
+    if (hBox) {
+        CaptureWhenDrawn(hBox, InkOn(GetSysColor(COLOR_BTNFACE)));
+        shot(hBox, "5-file-in-use-box");
+        CloseMessageBox(hBox);
+    }
+    CloseHandle(hHeld);
+    ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
+    CheckMessage(hDlg, c);
+    shot(hDlg, "6-file-in-use");
+    Click(hDlg, IDOK);
+    ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
+    CheckMessage(hDlg, c);
+    shot(hDlg, "7-success");
+    Click(hDlg, IDOK);
+    EXPECT_TRUE(run.Ended(10000));
+}
+}  // namespace
+
+TEST(EndToEnd, EveryStateAtEveryDpiDrawsItsTextToScale) {
+    BrowserRecorder browser;
+    DrawnHeights at96, at144;
+    for (const DpiCase& c : kDpiCases) {
+        SCOPED_TRACE(c.dpi);
+        DrawnHeights heights;
+        WalkEveryState(c, &heights);
+        if (c.dpi == 96)
+            at96 = heights;
+        if (c.dpi == 144)
+            at144 = heights;
+    }
+    const struct {
+        const char* what;
+        int at96, at144;
+    } texts[] = {{"setup link", at96.setupLink, at144.setupLink},
+                 {"readme link", at96.readmeLink, at144.readmeLink},
+                 {"message label", at96.message, at144.message},
+                 {"readme text", at96.readmeText, at144.readmeText}};
+    for (const auto& t : texts) {
+        ASSERT_GT(t.at96, 0) << t.what;
+        EXPECT_NEAR(1.5, static_cast<double>(t.at144) / t.at96, 0.15) << t.what << ": " << t.at96 << " px at 96 DPI, "
+                                                                     << t.at144 << " px at 144 DPI";
+    }
 }

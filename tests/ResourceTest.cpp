@@ -229,58 +229,124 @@ TEST(Resources, BothTemplatesCreateTheirControls) {
     }
 }
 
-TEST(Resources, IconIsOne32x32ImageOf256Colours) {
+namespace {
+// One row of an icon or cursor group: its size, its two fields (planes and
+// bits per pixel, or for a cursor the hot spot stored in the image) and the
+// image's resource number.
+struct GroupEntry {
+    int width, height, bitCount;
+    WORD imageId;
+};
+
+std::vector<GroupEntry> GroupEntries(const std::string& group, bool cursor) {
+    std::vector<GroupEntry> entries;
+    const BYTE* g = reinterpret_cast<const BYTE*>(group.data());
+    int count = group.size() >= 6 ? g[4] | (g[5] << 8) : 0;
+    for (int i = 0; i < count && group.size() >= 6u + 14u * (i + 1); ++i) {
+        const BYTE* e = g + 6 + 14 * i;
+        GroupEntry entry;
+        // A cursor row gives its size in words, the height doubled for the mask.
+        entry.width = cursor ? e[0] | (e[1] << 8) : e[0];
+        entry.height = cursor ? (e[2] | (e[3] << 8)) / 2 : e[1];
+        entry.bitCount = e[6] | (e[7] << 8);
+        entry.imageId = static_cast<WORD>(e[12] | (e[13] << 8));
+        entries.push_back(entry);
+    }
+    return entries;
+}
+
+// The width and height a PNG image gives itself, or 0 x 0 when it is none.
+std::pair<int, int> PngSize(const std::string& image) {
+    if (image.size() < 24 || image.compare(0, 8, "\x89PNG\r\n\x1a\n") != 0)
+        return {0, 0};
+    const BYTE* b = reinterpret_cast<const BYTE*>(image.data());
+    return {(b[16] << 24) | (b[17] << 16) | (b[18] << 8) | b[19], (b[20] << 24) | (b[21] << 16) | (b[22] << 8) | b[23]};
+}
+
+// The resource number of the image Windows picks from the group for that size.
+int PickedImageId(const std::string& group, bool icon, int size) {
+    return LookupIconIdFromDirectoryEx(reinterpret_cast<BYTE*>(const_cast<char*>(group.data())), icon, size, size,
+                                       LR_DEFAULTCOLOR);
+}
+}  // namespace
+
+TEST(Resources, IconKeepsIts32x32ImageOf256ColoursAndHasEverySizeWindowsAsksFor) {
     SetupModule module;
     std::string group = module.Load(RT_GROUP_ICON, IDR_MAINFRAME);
     ASSERT_GE(group.size(), 6u + 14u);
     const BYTE* g = reinterpret_cast<const BYTE*>(group.data());
     EXPECT_EQ(1, g[2] | (g[3] << 8)) << "type icon";
-    ASSERT_EQ(1, g[4] | (g[5] << 8)) << "one image";
-    EXPECT_EQ(32, g[6]);
-    EXPECT_EQ(32, g[7]);
-    EXPECT_EQ(8, g[12] | (g[13] << 8)) << "bits per pixel";
-    WORD imageId = g[18] | (g[19] << 8);
+    std::vector<GroupEntry> entries = GroupEntries(group, false);
 
-    std::string image = module.Load(RT_ICON, imageId);
-    ASSERT_GE(image.size(), sizeof(BITMAPINFOHEADER));
-    BITMAPINFOHEADER header;
-    memcpy(&header, image.data(), sizeof(header));
-    EXPECT_EQ(32, header.biWidth);
-    EXPECT_EQ(64, header.biHeight) << "colour bitmap and mask";
-    EXPECT_EQ(8, header.biBitCount);
-    EXPECT_TRUE(header.biClrUsed == 0 || header.biClrUsed == 256);
-    // Header, palette, 32 x 32 bytes of colour, 32 rows of 4 mask bytes.
-    EXPECT_EQ(sizeof(header) + 256 * 4 + 32 * 32 + 32 * 4, image.size());
+    int found32 = 0;
+    for (const GroupEntry& entry : entries) {
+        if (entry.width != 32)
+            continue;
+        ++found32;
+        EXPECT_EQ(32, entry.height);
+        EXPECT_EQ(8, entry.bitCount) << "bits per pixel";
+        std::string image = module.Load(RT_ICON, entry.imageId);
+        ASSERT_GE(image.size(), sizeof(BITMAPINFOHEADER));
+        BITMAPINFOHEADER header;
+        memcpy(&header, image.data(), sizeof(header));
+        EXPECT_EQ(32, header.biWidth);
+        EXPECT_EQ(64, header.biHeight) << "colour bitmap and mask";
+        EXPECT_EQ(8, header.biBitCount);
+        EXPECT_TRUE(header.biClrUsed == 0 || header.biClrUsed == 256);
+        // Header, palette, 32 x 32 bytes of colour, 32 rows of 4 mask bytes.
+        EXPECT_EQ(sizeof(header) + 256 * 4 + 32 * 32 + 32 * 4, image.size());
+    }
+    EXPECT_EQ(1, found32) << "one 32 x 32 image";
 
-    HICON hIcon = LoadIconA(module.Get(), MAKEINTRESOURCEA(IDR_MAINFRAME));
-    EXPECT_TRUE(hIcon);
+    // Captions, dialogs and higher DPI each find an image of their own size,
+    // stored compressed.
+    for (int size : {16, 20, 24, 40, 48, 64}) {
+        SCOPED_TRACE(size);
+        int id = PickedImageId(group, TRUE, size);
+        std::string image = module.Load(RT_ICON, static_cast<WORD>(id));
+        EXPECT_EQ(std::make_pair(size, size), PngSize(image));
+        HICON hIcon = static_cast<HICON>(LoadImageA(module.Get(), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, size,
+                                                    size, 0));
+        EXPECT_TRUE(hIcon) << "loads";
+        if (hIcon)
+            DestroyIcon(hIcon);
+    }
+    EXPECT_EQ(7u, entries.size());
+    EXPECT_TRUE(LoadIconA(module.Get(), MAKEINTRESOURCEA(IDR_MAINFRAME)));
 }
 
-TEST(Resources, CursorIsMonochromeWithItsHotSpotAtTheFingerTip) {
+TEST(Resources, CursorIsMonochromeWithItsHotSpotAtTheFingerTipAtEverySize) {
     SetupModule module;
     std::string group = module.Load(RT_GROUP_CURSOR, IDC_LINK_CURSOR);
     ASSERT_GE(group.size(), 6u + 14u);
     const BYTE* g = reinterpret_cast<const BYTE*>(group.data());
     EXPECT_EQ(2, g[2] | (g[3] << 8)) << "type cursor";
-    ASSERT_EQ(1, g[4] | (g[5] << 8)) << "one image";
-    WORD imageId = g[18] | (g[19] << 8);
+    const struct {
+        int size, hotX;
+    } sizes[] = {{32, 6}, {48, 9}, {64, 12}};
+    for (const auto& c : sizes) {
+        SCOPED_TRACE(c.size);
+        std::string image = module.Load(RT_CURSOR, static_cast<WORD>(PickedImageId(group, FALSE, c.size)));
+        ASSERT_GE(image.size(), 4 + sizeof(BITMAPINFOHEADER));
+        const BYTE* cur = reinterpret_cast<const BYTE*>(image.data());
+        EXPECT_EQ(c.hotX, cur[0] | (cur[1] << 8)) << "hot spot x";
+        EXPECT_EQ(0, cur[2] | (cur[3] << 8)) << "hot spot y";
+        if (c.size != 32) {
+            EXPECT_EQ(std::make_pair(c.size, c.size), PngSize(image.substr(4)));
+            continue;
+        }
+        BITMAPINFOHEADER header;
+        memcpy(&header, image.data() + 4, sizeof(header));
+        EXPECT_EQ(32, header.biWidth);
+        EXPECT_EQ(64, header.biHeight);
+        EXPECT_EQ(1, header.biBitCount);
 
-    std::string image = module.Load(RT_CURSOR, imageId);
-    ASSERT_GE(image.size(), 4 + sizeof(BITMAPINFOHEADER));
-    const BYTE* c = reinterpret_cast<const BYTE*>(image.data());
-    EXPECT_EQ(6, c[0] | (c[1] << 8)) << "hot spot x";
-    EXPECT_EQ(0, c[2] | (c[3] << 8)) << "hot spot y";
-    BITMAPINFOHEADER header;
-    memcpy(&header, image.data() + 4, sizeof(header));
-    EXPECT_EQ(32, header.biWidth);
-    EXPECT_EQ(64, header.biHeight);
-    EXPECT_EQ(1, header.biBitCount);
-
-    // The finger tip is drawn: black (not transparent) at the hot spot.
-    const BYTE* bits = c + 4 + sizeof(header) + 2 * 4;
-    const BYTE* andMask = bits + 32 * 4;
-    int topRow = 31;  // rows are stored bottom-up
-    EXPECT_FALSE(andMask[topRow * 4] & (0x80 >> 6)) << "the hot spot is on the cursor";
+        // The finger tip is drawn: black (not transparent) at the hot spot.
+        const BYTE* bits = cur + 4 + sizeof(header) + 2 * 4;
+        const BYTE* andMask = bits + 32 * 4;
+        int topRow = 31;  // rows are stored bottom-up
+        EXPECT_FALSE(andMask[topRow * 4] & (0x80 >> 6)) << "the hot spot is on the cursor";
+    }
     EXPECT_TRUE(LoadCursorA(module.Get(), MAKEINTRESOURCEA(IDC_LINK_CURSOR)));
 }
 

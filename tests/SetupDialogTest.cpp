@@ -6,6 +6,7 @@
 #include "InstallFixture.h"
 #include "install/SetupPaths.h"
 #include "install/InstallFlags.h"
+#include "install/SetupMessages.h"
 #include "resource.h"
 #include "Settings.h"
 #include "ui/InstallOutcome.h"
@@ -57,6 +58,8 @@ struct UserScript {
             if (i >= 25) {
                 if (HWND hBox = FindMessageBox(GetCurrentProcessId(), "Vantrellis Setup"))
                     CloseMessageBox(hBox);
+                if (HWND hReadme = FindProgramDialog(GetCurrentProcessId(), IDC_README_EDIT))
+                    PostMessageA(hReadme, WM_COMMAND, IDCANCEL, 0);
                 PostMessageA(self->dialog->m_hWnd, WM_COMMAND, IDCANCEL, 0);
             }
             Sleep(20);
@@ -265,4 +268,63 @@ TEST_F(SetupDialogTest, ReadmeComesFromTheSetupFolderNotTheCurrentOne) {
     ReadmeSeen seen = ShowReadme(true);
     SetCurrentDirectoryA(saved);
     EXPECT_EQ("from the setup folder", seen.text);
+}
+
+namespace {
+HWND ActiveWindowOf(DWORD threadId) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(threadId, &info);
+    return info.hwndActive;
+}
+
+void PressEnterKey() {
+    INPUT keys[2] = {};
+    keys[0].type = keys[1].type = INPUT_KEYBOARD;
+    keys[0].ki.wVk = keys[1].ki.wVk = VK_RETURN;
+    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(2, keys, sizeof(INPUT));
+}
+}  // namespace
+
+// The readme can arrive while a failure box is open (Install pressed before
+// the start-up watcher's message was handled): once it is closed, the box is
+// active again and Enter closes it.
+TEST_F(SetupDialogTest, ClosingTheReadmeGivesActivationBackToTheOpenBox) {
+    WriteFile(temp / "actions\\a.dll", "a");
+    std::string engineFolder = temp / "engine\\";
+    TestEdition edition(0, engineFolder, engineFolder + "actions", "");
+    MakeFolders(engineFolder + "actions\\a.dll");  // a folder in the file's way
+    WriteFile(temp / "readme.txt", "readme");
+    CSetupDlg dlg;
+    app.m_pMainWnd = &dlg;
+    DWORD uiThread = GetCurrentThreadId();
+    HWND activeAfterReadme = NULL, hBox = NULL;
+    bool boxClosedByEnter = false;
+    std::string text;
+    RunWithUser(dlg, [&] {
+        HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_FILE);
+        ASSERT_TRUE(hDlg);
+        // The watcher's own readme first, so that it cannot come in between.
+        HWND hReadme = WaitForProgramDialog(GetCurrentProcessId(), IDC_README_EDIT);
+        ASSERT_TRUE(hReadme);
+        ASSERT_TRUE(ClickToClose(hReadme, IDOK));
+        Press(hDlg, IDOK);
+        ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(GetCurrentProcessId(), "Vantrellis Setup")) != NULL; }));
+        // The watcher's message as it comes when Install was quicker: handled inside the box.
+        PostMessageA(hDlg, WM_SETUP_SHOWREADME, 0, 0);
+        hReadme = WaitForProgramDialog(GetCurrentProcessId(), IDC_README_EDIT);
+        ASSERT_TRUE(hReadme);
+        ASSERT_TRUE(ClickToClose(hReadme, IDOK));
+        WaitUntil([&] { return ActiveWindowOf(uiThread) != NULL; }, 2000);
+        activeAfterReadme = ActiveWindowOf(uiThread);
+        PressEnterKey();
+        boxClosedByEnter = WaitUntil([&] { return !IsWindow(hBox); }, 3000);
+        ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Install"); }));
+        text = ItemText(hDlg, IDC_MESSAGE);
+        PostMessageA(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
+    });
+    EXPECT_EQ(hBox, activeAfterReadme) << "the box that was active before the readme";
+    EXPECT_TRUE(boxClosedByEnter) << "Enter reaches the box";
+    EXPECT_EQ(SETUP_TEXT_COPY_ERROR, text);
 }

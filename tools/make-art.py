@@ -1,19 +1,26 @@
 #!/usr/bin/env python3
 """Draws the program icon (res/setup.ico) and the link cursor (res/link.cur).
 
-Icon: 32 x 32, 256 colours with a 1-bit mask: a cardboard parcel seen from
-above at an angle, tied with string, a grey tag on a red cord, a drop shadow.
-Cursor: 32 x 32 monochrome, a white hand with a black outline whose index
-finger points up; the hot spot (6, 0) is the tip of that finger.
+Icon: a cardboard parcel seen from above at an angle, tied with string, a
+grey tag on a red cord, a drop shadow. The 32 x 32 image has 256 colours and
+a 1-bit mask; the sizes Windows asks for in captions and at higher DPI (16,
+20, 24, 40, 48, 64) are drawn from the same shapes and stored as small
+palette PNG images, which Windows reads from Vista on.
+Cursor: a white hand with a black outline whose index finger points up; the
+hot spot is the tip of that finger, (6, 0) in the 32 x 32 monochrome image.
+The larger cursors of higher DPI (48, 64) are the same hand, PNG-stored.
 
     tools/make-art.py [output folder]      (default: res/ beside this script)
 """
 import os
 import struct
 import sys
+import zlib
 
-SIZE = 32
+SIZE = 32  # the grid the shapes are drawn on
 SAMPLES = 4  # per axis, for smooth edges decided by coverage
+ICON_SIZES = [16, 20, 24, 32, 40, 48, 64]
+CURSOR_SIZES = [32, 48, 64]
 
 
 def inside(poly, x, y):
@@ -36,14 +43,17 @@ def near_segment(a, b, x, y, width):
     return px * px + py * py <= (width / 2.0) ** 2
 
 
-def coverage(test):
-    grid = [[0] * SIZE for _ in range(SIZE)]
-    for py in range(SIZE):
-        for px in range(SIZE):
+def coverage(test, size=SIZE):
+    """Share of each pixel of a size x size image inside the shape, which
+    test tells in the coordinates of the 32 x 32 grid."""
+    scale = SIZE / float(size)
+    grid = [[0] * size for _ in range(size)]
+    for py in range(size):
+        for px in range(size):
             n = 0
             for sy in range(SAMPLES):
                 for sx in range(SAMPLES):
-                    if test(px + (sx + 0.5) / SAMPLES, py + (sy + 0.5) / SAMPLES):
+                    if test((px + (sx + 0.5) / SAMPLES) * scale, (py + (sy + 0.5) / SAMPLES) * scale):
                         n += 1
             grid[py][px] = n / float(SAMPLES * SAMPLES)
     return grid
@@ -65,15 +75,21 @@ PALETTE = {
 ORDER = list(PALETTE)
 
 
-def draw_icon():
-    pix = [[None] * SIZE for _ in range(SIZE)]
+def draw_icon(size=SIZE):
+    pix = [[None] * size for _ in range(size)]
+    # Lines stay at least a pixel wide on the small images.
+    min_width = SIZE / float(size)
 
     def paint(name, test, threshold=0.5):
-        cov = coverage(test)
-        for y in range(SIZE):
-            for x in range(SIZE):
+        cov = coverage(test, size)
+        for y in range(size):
+            for x in range(size):
                 if cov[y][x] >= threshold:
                     pix[y][x] = name
+
+    def line(name, a, b, width, threshold):
+        w = max(width, min_width)
+        paint(name, lambda x, y: near_segment(a, b, x, y, w), threshold)
 
     # The parcel: a box seen from above and the front, corners of its faces.
     top = [(4, 10), (17, 4), (28, 9), (15, 15)]
@@ -97,27 +113,65 @@ def draw_icon():
         (mid(top[2], top[3]), (21.5, 24.0)),
     ]
     for a, b in strings:
-        paint("string", lambda x, y, a=a, b=b: near_segment(a, b, x, y, 1.4), 0.45)
+        line("string", a, b, 1.4, 0.45)
 
     # Edges of the box.
     edges = [(top[0], top[1]), (top[1], top[2]), (top[2], top[3]), (top[3], top[0]),
              (left[0], left[3]), (left[3], left[2]), (left[1], left[2]),
              (right[1], right[2]), (right[2], right[3])]
     for a, b in edges:
-        paint("outline", lambda x, y, a=a, b=b: near_segment(a, b, x, y, 1.0), 0.5)
+        line("outline", a, b, 1.0, 0.5)
 
     # The tag on its red cord, hanging from the knot at the centre of the top.
     knot = (16.0, 9.5)
     tag = [(20, 14), (26, 16), (24.5, 21), (18.5, 19)]
-    paint("cord", lambda x, y: near_segment(knot, (20.5, 15.5), x, y, 1.2), 0.45)
+    line("cord", knot, (20.5, 15.5), 1.2, 0.45)
     paint("tagedge", lambda x, y: inside(tag, x, y))
     inner = [(20.9, 14.9), (25.1, 16.5), (24.0, 20.1), (19.6, 18.6)]
     paint("tag", lambda x, y: inside(inner, x, y))
-    pix[16][21] = "hole"
+    if size == SIZE:
+        pix[16][21] = "hole"
+    elif size > SIZE:
+        paint("hole", lambda x, y: (x - 21.5) ** 2 + (y - 16.5) ** 2 <= 0.36)
     return pix
 
 
-def write_icon(path, pix):
+def png(width, height, rows, palette, transparent_index=None):
+    """A palette PNG of 4 bits per pixel: rows of palette indexes, top first."""
+    def chunk(kind, data):
+        return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
+
+    raw = b""
+    for row in rows:
+        packed = bytearray((width + 1) // 2)
+        for x, index in enumerate(row):
+            packed[x // 2] |= index << (4 if x % 2 == 0 else 0)
+        raw += b"\x00" + bytes(packed)
+    out = b"\x89PNG\r\n\x1a\n"
+    out += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 4, 3, 0, 0, 0))
+    out += chunk(b"PLTE", b"".join(struct.pack("BBB", *rgb) for rgb in palette))
+    if transparent_index is not None:
+        out += chunk(b"tRNS", bytes([255] * transparent_index + [0]))
+    out += chunk(b"IDAT", zlib.compress(raw, 9))
+    out += chunk(b"IEND", b"")
+    return out
+
+
+def directory(kind, entries):
+    """An icon or cursor file: entries of (size, colour count, field 1,
+    field 2, image bytes); the two fields are planes and bits per pixel for
+    an icon, the hot spot for a cursor."""
+    head = struct.pack("<HHH", 0, kind, len(entries))
+    offset = len(head) + 16 * len(entries)
+    table, images = b"", b""
+    for size, colours, first, second, image in entries:
+        table += struct.pack("<BBBBHHII", size % 256, size % 256, colours, 0, first, second, len(image), offset)
+        images += image
+        offset += len(image)
+    return head + table + images
+
+
+def bmp_icon_image(pix):
     palette = [(0, 0, 0)] * 256
     for i, name in enumerate(ORDER):
         palette[i + 1] = PALETTE[name]
@@ -132,10 +186,27 @@ def write_icon(path, pix):
         and_rows.append(struct.pack(">I", bits))
     header = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 8, 0, 0, 0, 0, 256, 0)
     pal = b"".join(struct.pack("BBBB", b, g, r, 0) for (r, g, b) in palette)
-    image = header + pal + b"".join(xor_rows) + b"".join(and_rows)
-    directory = struct.pack("<HHH", 0, 1, 1) + struct.pack("<BBBBHHII", SIZE, SIZE, 0, 0, 1, 8, len(image), 22)
+    return header + pal + b"".join(xor_rows) + b"".join(and_rows)
+
+
+def png_icon_image(pix):
+    # Index 0 is the transparent background, as in the 256-colour image.
+    palette = [(0, 0, 0)] + [PALETTE[name] for name in ORDER]
+    index = {name: i + 1 for i, name in enumerate(ORDER)}
+    rows = [[index[p] if p else 0 for p in row] for row in pix]
+    return png(len(pix), len(pix), rows, palette, 0)
+
+
+def write_icon(path):
+    entries = []
+    for size in ICON_SIZES:
+        pix = draw_icon(size)
+        if size == SIZE:
+            entries.append((size, 0, 1, 8, bmp_icon_image(pix)))
+        else:
+            entries.append((size, 0, 1, 32, png_icon_image(pix)))
     with open(path, "wb") as f:
-        f.write(directory + image)
+        f.write(directory(1, entries))
 
 
 # The hand: X black outline, o white, anything else transparent.
@@ -166,8 +237,14 @@ HAND = [
 HOT_SPOT = (6, 0)
 
 
-def write_cursor(path):
+def hand_rows(size):
+    """The hand at size x size: the 32 x 32 drawing, each pixel grown to the
+    block it covers, so that the outline stays unbroken."""
     rows = [row.ljust(SIZE, ".") for row in HAND] + ["." * SIZE] * (SIZE - len(HAND))
+    return ["".join(rows[y * SIZE // size][x * SIZE // size] for x in range(size)) for y in range(size)]
+
+
+def bmp_cursor_image(rows):
     xor_rows, and_rows = [], []
     for row in reversed(rows):
         xor_bits = and_bits = 0
@@ -178,16 +255,29 @@ def write_cursor(path):
         and_rows.append(struct.pack(">I", and_bits))
     header = struct.pack("<IiiHHIIiiII", 40, SIZE, SIZE * 2, 1, 1, 0, 0, 0, 0, 2, 0)
     pal = struct.pack("BBBB", 0, 0, 0, 0) + struct.pack("BBBB", 255, 255, 255, 0)
-    image = header + pal + b"".join(xor_rows) + b"".join(and_rows)
-    directory = struct.pack("<HHH", 0, 2, 1) + struct.pack(
-        "<BBBBHHII", SIZE, SIZE, 2, 0, HOT_SPOT[0], HOT_SPOT[1], len(image), 22)
+    return header + pal + b"".join(xor_rows) + b"".join(and_rows)
+
+
+def png_cursor_image(rows):
+    index = {".": 0, "X": 1, "o": 2}
+    return png(len(rows), len(rows), [[index[ch] for ch in row] for row in rows],
+               [(0, 0, 0), (0, 0, 0), (255, 255, 255)], 0)
+
+
+def write_cursor(path):
+    entries = []
+    for size in CURSOR_SIZES:
+        rows = hand_rows(size)
+        hot_x, hot_y = HOT_SPOT[0] * size // SIZE, HOT_SPOT[1] * size // SIZE
+        image = bmp_cursor_image(rows) if size == SIZE else png_cursor_image(rows)
+        entries.append((size, 2 if size == SIZE else 0, hot_x, hot_y, image))
     with open(path, "wb") as f:
-        f.write(directory + image)
+        f.write(directory(2, entries))
 
 
 def main():
     out = sys.argv[1] if len(sys.argv) > 1 else os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "res")
-    write_icon(os.path.join(out, "setup.ico"), draw_icon())
+    write_icon(os.path.join(out, "setup.ico"))
     write_cursor(os.path.join(out, "link.cur"))
 
 

@@ -3,6 +3,7 @@
 #include "install/SetupPaths.h"
 #include "install/EngineDiscovery.h"
 #include "platform/Handles.h"
+#include "platform/ScreenDpi.h"
 #include "res/resource.h"
 #include "ui/HomePageLink.h"
 
@@ -18,7 +19,8 @@ void CReadmeDlg::DoDataExchange(CDataExchange* pDX) {
 BOOL CReadmeDlg::OnInitDialog() {
     CDialog::OnInitDialog();
     m_editReadme.SetBkColor(RGB(255, 255, 255));
-    m_editReadme.SetEditFont(-12, FW_NORMAL, DEFAULT_PITCH | FF_DONTCARE, "Courier New");
+    // 12 pixels at 96 DPI, and as many more as the screen has more pixels.
+    m_editReadme.SetEditFont(ScaleFrom96(-12), FW_NORMAL, DEFAULT_PITCH | FF_DONTCARE, "Courier New");
     SetUpHomePageLink(m_stLink);
     if (LoadReadme("readme.txt"))
         CenterWindow();
