@@ -105,8 +105,8 @@ void TestRegKey::SetString(const char* name, const std::string& value) {
                    static_cast<DWORD>(value.size() + 1));
 }
 
-void TestRegKey::SetRaw(const char* name, const std::string& bytes) {
-    RegSetValueExA(m_hKey, name, 0, REG_SZ, reinterpret_cast<const BYTE*>(bytes.data()),
+void TestRegKey::SetRaw(const char* name, const std::string& bytes, DWORD type) {
+    RegSetValueExA(m_hKey, name, 0, type, reinterpret_cast<const BYTE*>(bytes.data()),
                    static_cast<DWORD>(bytes.size()));
 }
 

@@ -43,8 +43,8 @@ public:
     TestRegKey(const TestRegKey&) = delete;
     TestRegKey& operator=(const TestRegKey&) = delete;
     void SetString(const char* name, const std::string& value);
-    // Stores the bytes as REG_SZ exactly as given, with no terminating NUL.
-    void SetRaw(const char* name, const std::string& bytes);
+    // Stores the bytes exactly as given, with no terminating NUL added.
+    void SetRaw(const char* name, const std::string& bytes, DWORD type = REG_SZ);
 
 private:
     std::string m_subKey;
