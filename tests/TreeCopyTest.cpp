@@ -115,6 +115,10 @@ TEST_F(TreeCopyTest, OverwritesProtectedTargetsWithoutAMessage) {
         std::string content;
         ReadFile(Target() + "p.dll", &content);
         EXPECT_EQ("new", content) << attribute;
+        // Windows refuses to overwrite a protected file; Wine overwrites it and
+        // keeps the bit, so the bit left on the target shows the reset.
+        const DWORD protective = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+        EXPECT_EQ(0u, GetFileAttributesA((Target() + "p.dll").c_str()) & protective) << attribute;
         SetFileAttributesA((Target() + "p.dll").c_str(), FILE_ATTRIBUTE_NORMAL);
     }
 }
