@@ -27,6 +27,8 @@ private:
     std::string m_path;
 };
 
+// Removes a folder and everything below it, whatever the names and depth;
+// symbolic links in it must go first.
 void RemoveTree(const std::string& path);
 // Writes the bytes, creating the folders along the path.
 void WriteFile(const std::string& path, const std::string& content);

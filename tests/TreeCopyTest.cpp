@@ -3,7 +3,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <string>
 
+#include "FileSystemSupport.h"
 #include "InstallFixture.h"
 #include "install/InstallFlags.h"
 #include "install/SystemError.h"
@@ -181,12 +183,178 @@ TEST_F(TreeCopyTest, WithoutAMainWindowNothingIsReportedAndBoxesHaveNoOwner) {
     EXPECT_EQ(SETUP_COPY_FAILED | SETUP_FILE_IN_USE, flags);
 }
 
-TEST_F(TreeCopyTest, ASourceThatCannotBeListedIsPassedOver) {
+namespace {
+std::string ReadErrorText(const std::string& folder, DWORD code) {
+    char error[300];
+    FormatSystemError(code, error, 300);
+    return "It was not possible to read folder " + folder + "\r\n\r\nerror: " + error;
+}
+
+// A source whose listing fails somewhere: what to build, which folder the one
+// box names, and why.
+struct UnreadableCase {
+    const char* what;
+    std::wstring (*build)(const std::string& source);  // gives the folder the box names
+    DWORD code;
+};
+
+std::wstring MissingSource(const std::string& source) { return Widen(source); }
+
+std::wstring LongFolderName(const std::string& source) {
+    std::wstring folder = Widen(source) + std::wstring(245, L'x');
+    WriteFileWide(folder + L"\\inside.dll", "hidden");
+    return folder;
+}
+
+// 80 nested folders: the box names the first one whose listing passes MAX_PATH.
+std::wstring NestedFolders(const std::string& source) {
+    std::wstring path = Widen(source), first;
+    for (int level = 0; level < 80; ++level) {
+        path += L"level";
+        if (first.empty() && path.size() + 4 > MAX_PATH - 1)
+            first = path;
+        path += L"\\";
+    }
+    WriteFileWide(path + L"bottom.dll", "bottom");
+    return first;
+}
+}  // namespace
+
+TEST_F(TreeCopyTest, AFolderThatCannotBeListedGetsOneBoxAndTheRestIsStillCopied) {
+    const UnreadableCase cases[] = {
+        {"missing source", &MissingSource, ERROR_PATH_NOT_FOUND},
+        {"245-character folder name", &LongFolderName, ERROR_FILENAME_EXCED_RANGE},
+        {"80 nested folders", &NestedFolders, ERROR_FILENAME_EXCED_RANGE},
+    };
+    for (const UnreadableCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string source = temp / (std::string("src-") + std::to_string(&c - cases) + "\\");
+        std::wstring unreadable = c.build(source);
+        if (c.build != &MissingSource)
+            WriteFile(source + "top.dll", "top");
+        recorder.reports.clear();
+
+        MessageBoxCloser closer("Vantrellis Setup");
+        DWORD flags = SETUP_ACTIONS_PENDING;
+        CopyTree(Target().c_str(), source.c_str(), flags);
+        std::vector<SeenMessageBox> boxes = closer.Stop();
+        RemoveTree(source);
+
+        EXPECT_EQ(SETUP_ACTIONS_PENDING | SETUP_COPY_FAILED, flags);
+        ASSERT_EQ(1u, boxes.size());
+        EXPECT_EQ(recorder.m_hWnd, boxes[0].hOwner);
+        std::string folder(unreadable.begin(), unreadable.end());
+        EXPECT_EQ(ReadErrorText(folder, c.code), boxes[0].text);
+        EXPECT_TRUE(FolderExists(Target())) << "the target folder is created first";
+        if (c.build != &MissingSource) {
+            EXPECT_EQ(std::vector<std::string>{Target() + "top.dll"}, recorder.reports);
+            EXPECT_TRUE(FileExists(Target() + "top.dll")) << "the rest of the tree is copied";
+        }
+    }
+}
+
+TEST_F(TreeCopyTest, NamesOutsideTheCodePageAreCopiedAsTheFilesOnDisk) {
+    // On a Western code page the look-alike "a.dll" once stood for "\u0101.dll".
+    ASSERT_EQ(1252u, GetACP()) << "the names below are outside this code page";
+    const std::pair<std::wstring, std::string> files[] = {
+        {L"a.dll", "plain"},
+        {L"\x0101.dll", "macron"},
+        {L"\x041f\x0430\x043a\x0435\x0442\\\x0444\x0430\x0439\x043b.dll", "cyrillic"},
+    };
+    for (const auto& f : files)
+        WriteFileWide(Widen(Source()) + f.first, f.second);
+
+    MessageBoxCloser closer("Vantrellis Setup");
     DWORD flags = 0;
-    CopyTree(Target().c_str(), (temp / "missing\\").c_str(), flags);
+    CopyTree(Target().c_str(), Source().c_str(), flags);
+    EXPECT_TRUE(closer.Stop().empty());
     EXPECT_EQ(0u, flags);
-    EXPECT_TRUE(FolderExists(Target())) << "the target folder is created first";
-    EXPECT_TRUE(recorder.reports.empty());
+    for (const auto& f : files) {
+        std::string content;
+        EXPECT_TRUE(ReadFileWide(Widen(Target()) + f.first, &content));
+        EXPECT_EQ(f.second, content);
+    }
+    // The user reads each name in the code page; what it cannot show is '?'.
+    std::vector<std::string> reported = recorder.reports;
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ((std::vector<std::string>{Target() + "?.dll", Target() + "?????\\????.dll", Target() + "a.dll"}),
+              reported);
+}
+
+TEST_F(TreeCopyTest, ALinkBackUpTheTreeIsCopiedOnce) {
+    WriteFile(Source() + "a.dll", "a");
+    WriteFile(Source() + "sub\\b.dll", "b");
+    // actions\loop -> actions\ and actions\sub\up -> actions\, as `ln -s`
+    // inside the package makes them.
+    ASSERT_TRUE(MakeUnixLink(Source(), "loop", "."));
+    ASSERT_TRUE(MakeUnixLink(Source() + "sub", "up", ".."));
+
+    MessageBoxCloser closer("Vantrellis Setup");
+    DWORD flags = 0;
+    CopyTree(Target().c_str(), Source().c_str(), flags);
+    std::vector<SeenMessageBox> boxes = closer.Stop();
+    EXPECT_TRUE(RemoveUnixLink(Source(), "loop"));
+    EXPECT_TRUE(RemoveUnixLink(Source() + "sub", "up"));
+
+    EXPECT_TRUE(boxes.empty()) << "nothing is hidden: every file arrives once";
+    EXPECT_EQ(0u, flags);
+    std::vector<std::string> reported = recorder.reports;
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ((std::vector<std::string>{Target() + "a.dll", Target() + "sub\\b.dll"}), reported);
+    EXPECT_FALSE(FolderExists(Target() + "loop"));
+    EXPECT_FALSE(FolderExists(Target() + "sub\\up"));
+}
+
+TEST_F(TreeCopyTest, ATargetInsideTheSourceIsNotCopiedIntoItself) {
+    WriteFile(Source() + "a.dll", "a");
+    WriteFile(Source() + "sub\\b.dll", "b");
+    const std::string target = Source() + "sub\\edition\\Actions\\";
+
+    MessageBoxCloser closer("Vantrellis Setup");
+    DWORD flags = 0;
+    CopyTree(target.c_str(), Source().c_str(), flags);
+    EXPECT_TRUE(closer.Stop().empty());
+    EXPECT_EQ(0u, flags);
+    std::vector<std::string> reported = recorder.reports;
+    std::sort(reported.begin(), reported.end());
+    EXPECT_EQ((std::vector<std::string>{target + "a.dll", target + "sub\\b.dll"}), reported);
+    EXPECT_EQ("b", [&] { std::string c; ReadFile(target + "sub\\b.dll", &c); return c; }());
+    EXPECT_FALSE(FolderExists(target + "sub\\edition\\Actions")) << "the target holds no copy of itself";
+}
+
+TEST_F(TreeCopyTest, TheCopyKeepsItsOwnFoldersWhenTheCallersStringsChange) {
+    // Another pass once emptied the shared path strings while this one was
+    // still copying into them: the rest went to the root of the drive.
+    WriteFile(Source() + "1.dll", "1");
+    WriteFile(Source() + "2.dll", "2");
+    WriteFile(Source() + "3.dll", "3");
+    CString target((temp / "dst1\\").c_str());
+    CString source(Source().c_str());
+    struct Meddler : ProgressRecorder {
+        CString* strings[2];
+        std::string elsewhere[2];
+        LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+            if (message == WM_APP + 2)
+                for (int i = 0; i < 2; ++i)
+                    *strings[i] = elsewhere[i].c_str();  // same length: written in place
+            return ProgressRecorder::WindowProc(message, wParam, lParam);
+        }
+    } meddler;
+    meddler.strings[0] = &target;
+    meddler.strings[1] = &source;
+    meddler.elsewhere[0] = temp / "dst2\\";
+    meddler.elsewhere[1] = temp / "sr2\\";
+    app.m_pMainWnd = &meddler;
+
+    MessageBoxCloser closer("Vantrellis Setup");
+    DWORD flags = 0;
+    CopyTree(target, source, flags);
+    EXPECT_TRUE(closer.Stop().empty());
+    EXPECT_EQ(0u, flags);
+    EXPECT_EQ(3u, meddler.reports.size());
+    for (const char* name : {"1.dll", "2.dll", "3.dll"})
+        EXPECT_TRUE(FileExists(temp / "dst1\\" + name)) << name;
+    EXPECT_FALSE(FolderExists(temp / "dst2"));
 }
 
 TEST(CreatePath, CreatesEveryFolderAlongThePath) {
