@@ -357,6 +357,90 @@ TEST_F(TreeCopyTest, TheCopyKeepsItsOwnFoldersWhenTheCallersStringsChange) {
     EXPECT_FALSE(FolderExists(temp / "dst2"));
 }
 
+namespace {
+// Drive R: is a 1 MiB tmpfs that tests/small-drive.sh maps into the prefix.
+const char kSmallDrive[] = "R:\\";
+
+ULONGLONG FreeBytes(const std::string& folder) {
+    ULARGE_INTEGER available = {}, total = {}, free = {};
+    GetDiskFreeSpaceExA(folder.c_str(), &available, &total, &free);
+    return available.QuadPart;
+}
+
+// A file being copied onto a full disk: what was there, how large the new
+// one is, how much room the disk has left, and whether it fits.
+struct FullDiskCase {
+    const char* what;
+    size_t oldSize;  // 0: no file there before
+    size_t newSize;
+    size_t room;     // free bytes left on the drive before the copy
+    bool fits;
+};
+
+class FullDiskTest : public TreeCopyTest {
+protected:
+    void SetUp() override {
+        ULARGE_INTEGER available = {}, total = {}, free = {};
+        if (!GetDiskFreeSpaceExA(kSmallDrive, &available, &total, &free) || total.QuadPart > 2 * 1024 * 1024)
+            GTEST_SKIP() << "no small drive R: (tests/small-drive.sh mounts one as root)";
+        RemoveTree(std::string(kSmallDrive) + "dst");
+        RemoveTree(std::string(kSmallDrive) + "filler");
+    }
+    void TearDown() override {
+        RemoveTree(std::string(kSmallDrive) + "dst");
+        RemoveTree(std::string(kSmallDrive) + "filler");
+    }
+};
+}  // namespace
+
+TEST_F(FullDiskTest, ATargetIsReplacedOnlyWhenTheNewFileFitsAndNoFragmentIsLeft) {
+    const FullDiskCase cases[] = {
+        {"an old file and a larger new one", 64 * 1024, 700 * 1024, 200 * 1024, false},
+        {"no old file and a new one too large", 0, 700 * 1024, 200 * 1024, false},
+        {"the same size on a nearly full disk", 400 * 1024, 400 * 1024, 8 * 1024, true},
+    };
+    const std::string target = std::string(kSmallDrive) + "dst\\";
+    for (const FullDiskCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string oldContent(c.oldSize, 'o'), newContent(c.newSize, 'n');
+        WriteFile(Source() + "p.dll", newContent);
+        WriteFile(Source() + "q.dll", "small");
+        MakeFolders(target);
+        if (c.oldSize) {
+            WriteFile(target + "p.dll", oldContent);
+            SetFileAttributesA((target + "p.dll").c_str(), FILE_ATTRIBUTE_READONLY);
+        }
+        WriteFile(std::string(kSmallDrive) + "filler\\room.bin",
+                  std::string(static_cast<size_t>(FreeBytes(target) - c.room - 4096), 'f'));
+        recorder.reports.clear();
+
+        MessageBoxCloser closer("Vantrellis Setup");
+        DWORD flags = 0;
+        CopyTree(target.c_str(), Source().c_str(), flags);
+        std::vector<SeenMessageBox> boxes = closer.Stop();
+        RemoveTree(std::string(kSmallDrive) + "filler");
+
+        std::string content;
+        EXPECT_EQ(c.fits || c.oldSize, ReadFile(target + "p.dll", &content)) << "no fragment of a new file";
+        EXPECT_TRUE(content == (c.fits ? newContent : oldContent))
+            << "the old file stays whole; " << content.size() << " bytes there";
+        EXPECT_TRUE(ReadFile(target + "q.dll", &content) && content == "small") << "the next file is copied";
+        if (c.fits) {
+            EXPECT_TRUE(boxes.empty());
+            EXPECT_EQ(0u, flags);
+        } else {
+            EXPECT_EQ(SETUP_COPY_FAILED, flags);
+            ASSERT_EQ(1u, boxes.size());
+            EXPECT_EQ(CopyErrorText(target + "p.dll", ERROR_DISK_FULL), boxes[0].text);
+            if (c.oldSize) {
+                EXPECT_NE(0u, GetFileAttributesA((target + "p.dll").c_str()) & FILE_ATTRIBUTE_READONLY)
+                    << "the old file keeps its attributes";
+            }
+        }
+        RemoveTree(target);
+    }
+}
+
 TEST(CreatePath, CreatesEveryFolderAlongThePath) {
     TempFolder temp;
     std::string path = temp / "a\\b\\c\\";
