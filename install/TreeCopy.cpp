@@ -23,7 +23,8 @@ struct COPY_LEVEL {
 // change where it writes.
 class CTreeCopy {
 public:
-    CTreeCopy(HWND hMainWnd, DWORD& flags) : m_hMainWnd(hMainWnd), m_flags(flags), m_targetId(), m_bTargetKnown(false) {}
+    CTreeCopy(HWND hMainWnd, DWORD& flags)
+        : m_hMainWnd(hMainWnd), m_flags(flags), m_targetId(), m_bTargetKnown(false), m_nCluster(1) {}
     void Copy(const CWideText& strTarget, const CWideText& strSource);
 
 private:
@@ -37,6 +38,7 @@ private:
     DWORD& m_flags;
     FOLDER_ID m_targetId;
     bool m_bTargetKnown;
+    ULONGLONG m_nCluster;  // of the target's volume
 };
 
 CWideText ChildPath(const CWideText& strFolder, LPCWSTR pszName) {
@@ -52,6 +54,7 @@ void CTreeCopy::Copy(const CWideText& strTarget, const CWideText& strSource) {
     CreateFolder(strTarget);
     CreateFolderPath(strTarget);
     m_bTargetKnown = GetFolderId(strTarget, m_targetId) != FALSE;
+    m_nCluster = ClusterSize(strTarget);
 
     COPY_LEVEL top = {FOLDER_ID(), false, NULL};
     top.bKnown = GetFolderId(strSource, top.id) != FALSE;
@@ -62,9 +65,6 @@ void CTreeCopy::Copy(const CWideText& strTarget, const CWideText& strSource) {
 }
 
 void CTreeCopy::CopyFolder(const CWideText& strTarget, const CWideText& strSource, const COPY_LEVEL& level) {
-    CreateFolder(strTarget);
-    CreateFolderPath(strTarget);
-
     CFileFind finder;
     if (!finder.FindFile(ChildPath(strSource, L"*.*"))) {
         DWORD dwError = finder.GetListingError();
@@ -97,6 +97,8 @@ void CTreeCopy::CopyEntry(const CWideText& strTarget, const CFileFind& finder, c
         return;
     CWideText strSubTarget = ChildPath(strTarget, finder.GetFileName());
     strSubTarget += L'\\';
+    // Before listing, so that an empty folder is recreated too.
+    CreateFolder(strSubTarget);
     CopyFolder(strSubTarget, strSource, sub);
 }
 
@@ -108,7 +110,7 @@ void CTreeCopy::CopyFile(const CWideText& strTarget, const CFileFind& finder) {
 
     // An old file stays whole unless the new one fits in its place.
     TARGET_STATE before = ProbeTarget(strTargetFile);
-    if (before.bSizeKnown && !HasRoomToReplace(strTargetFile, finder.GetLength(), before.nSize)) {
+    if (before.bSizeKnown && !HasRoomToReplace(strTargetFile, finder.GetLength(), before.nSize, m_nCluster)) {
         ReportFailure(m_hMainWnd, SETUP_TEXT_COPY_FAILED, strShown, ERROR_DISK_FULL, m_flags);
         return;
     }

@@ -52,8 +52,8 @@ TARGET_STATE ProbeTarget(LPCWSTR pszTarget) {
 
 namespace {
 ULONGLONG WholeClusters(ULONGLONG nBytes, ULONGLONG nCluster) { return (nBytes + nCluster - 1) / nCluster * nCluster; }
+}  // namespace
 
-// The volume's cluster size; 1 where the system does not tell it.
 ULONGLONG ClusterSize(LPCWSTR pszPath) {
     WCHAR szRoot[MAX_PATH];
     DWORD nSectorsPerCluster = 0, nBytesPerSector = 0, nFree = 0, nTotal = 0;
@@ -63,9 +63,8 @@ ULONGLONG ClusterSize(LPCWSTR pszPath) {
         return 1;
     return static_cast<ULONGLONG>(nSectorsPerCluster) * nBytesPerSector;
 }
-}  // namespace
 
-BOOL HasRoomToReplace(LPCWSTR pszTarget, ULONGLONG nNewSize, ULONGLONG nOldSize) {
+BOOL HasRoomToReplace(LPCWSTR pszTarget, ULONGLONG nNewSize, ULONGLONG nOldSize, ULONGLONG nCluster) {
     CWideText strTarget(pszTarget);
     CWideText strFolder = strTarget.Left(strTarget.ReverseFind(L'\\') + 1);
     ULARGE_INTEGER nAvailable, nTotal, nFree;
@@ -75,6 +74,7 @@ BOOL HasRoomToReplace(LPCWSTR pszTarget, ULONGLONG nNewSize, ULONGLONG nOldSize)
         return TRUE;
     // Overwriting truncates the old file first: its clusters are free again
     // before the new one is written.
-    ULONGLONG nCluster = ClusterSize(strFolder);
+    if (!nCluster)
+        nCluster = 1;
     return WholeClusters(nNewSize, nCluster) <= nAvailable.QuadPart + WholeClusters(nOldSize, nCluster);
 }

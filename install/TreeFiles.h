@@ -30,6 +30,10 @@ struct TARGET_STATE {
 };
 TARGET_STATE ProbeTarget(LPCWSTR pszTarget);
 
+// The cluster size of the volume that holds the path; 1 where the system
+// does not tell it.
+ULONGLONG ClusterSize(LPCWSTR pszPath);
+
 // FALSE when the target's volume is known to lack the room for a file of
-// nNewSize bytes in place of one of nOldSize bytes (whole clusters each).
-BOOL HasRoomToReplace(LPCWSTR pszTarget, ULONGLONG nNewSize, ULONGLONG nOldSize);
+// nNewSize bytes in place of one of nOldSize bytes, in whole clusters.
+BOOL HasRoomToReplace(LPCWSTR pszTarget, ULONGLONG nNewSize, ULONGLONG nOldSize, ULONGLONG nCluster);
