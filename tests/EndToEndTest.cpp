@@ -190,7 +190,8 @@ TEST(EndToEnd, TheReadmeComesFirstAndContinueReturnsToSetup) {
 TEST(EndToEnd, APackageInAFolderOutsideTheCodePageIsFoundAndInstalled) {
     // A Cyrillic folder on a Western system once turned into "?????": no
     // readme, nothing copied, and "installed successfully".
-    ASSERT_EQ(1252u, GetACP()) << "the folder name below is outside this code page";
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "needs the Western code page 1252, which lacks characters of the names below";
     TempFolder temp, engines;
     TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
     SetupRun run(Widen(temp.Path()) + L"\x041f\x0430\x043a\x0435\x0442\\", true);

@@ -38,7 +38,8 @@ TEST(SetupDir, IsTheExecutablesOwnFolder) {
 }
 
 TEST(SetupDir, AFolderOutsideTheCodePageIsNamedByItsShortName) {
-    ASSERT_EQ(1252u, GetACP()) << "the name below is outside this code page";
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "needs the Western code page 1252, which lacks characters of the names below";
     TempFolder temp;
     const std::wstring folder = Widen(temp.Path()) + L"\x041f\x0430\x043a\x0435\x0442\\";
     MakeFoldersWide(folder);
@@ -54,6 +55,8 @@ TEST(SetupDir, AFolderOutsideTheCodePageIsNamedByItsShortName) {
 
 TEST(SetupDir, AFolderNoAnsiPathNamesIsAFailureThatNamesNoFolder) {
     // A volume without short names: the folder that is not there has none.
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "needs the Western code page 1252, which lacks characters of the names below";
     TempFolder temp;
     const std::wstring folder = Widen(temp.Path()) + L"\x041f\x0430\x043a\x0435\x0442\\";
     CString dir;

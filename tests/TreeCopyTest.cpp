@@ -255,7 +255,8 @@ TEST_F(TreeCopyTest, AFolderThatCannotBeListedGetsOneBoxAndTheRestIsStillCopied)
 
 TEST_F(TreeCopyTest, NamesOutsideTheCodePageAreCopiedAsTheFilesOnDisk) {
     // On a Western code page the look-alike "a.dll" once stood for "\u0101.dll".
-    ASSERT_EQ(1252u, GetACP()) << "the names below are outside this code page";
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "needs the Western code page 1252, which lacks characters of the names below";
     const std::pair<std::wstring, std::string> files[] = {
         {L"a.dll", "plain"},
         {L"\x0101.dll", "macron"},
