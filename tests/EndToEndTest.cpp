@@ -236,3 +236,26 @@ TEST(EndToEnd, APackageTooDeepToListIsAFailureAndNeverSuccess) {
     PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(run.Ended(10000));
 }
+
+TEST(EndToEnd, ALinkLoopAndAnEditionInsideThePackageAreCopiedOnce) {
+    // A link loop once copied 41 nested levels, an edition inside the
+    // package's own tree copied the tree into itself; both said success.
+    TempFolder package, engines;
+    const std::string inside = package / "actions\\edition\\";
+    TestEdition lb(0, inside, inside + "Actions", engines / "lb\\Restrictions");
+    SetupRun run(package, false);
+    UnixLink loop(package / "actions", "loop", ".");
+    ASSERT_TRUE(loop.Made());
+    HWND hDlg = run.SetupDialog();
+    ASSERT_TRUE(hDlg);
+
+    Click(hDlg, IDOK);
+    ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
+    EXPECT_EQ(SETUP_TEXT_SUCCESS, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_EQ("forward v2", Content(inside + "Actions\\mail\\forward.dll"));
+    EXPECT_EQ("sender v2", Content(engines / "lb\\Restrictions\\sender.dll"));
+    EXPECT_FALSE(FolderExists(inside + "Actions\\loop")) << "the loop is not followed round";
+    EXPECT_FALSE(FolderExists(inside + "Actions\\edition\\Actions")) << "no copy of the target inside itself";
+    Click(hDlg, IDOK);
+    EXPECT_TRUE(run.Ended(10000));
+}

@@ -22,4 +22,24 @@ bool FolderExistsWide(const std::wstring& path);
 bool MakeUnixLink(const std::string& folder, const std::string& name, const std::string& target);
 bool RemoveUnixLink(const std::string& folder, const std::string& name);
 
+// A Unix link that is removed again when the object goes, before the folder
+// that holds it is (a link back up would lead the removal round in circles).
+class UnixLink {
+public:
+    UnixLink(const std::string& folder, const std::string& name, const std::string& target)
+        : m_folder(folder), m_name(name), m_made(MakeUnixLink(folder, name, target)) {}
+    ~UnixLink() {
+        if (m_made)
+            RemoveUnixLink(m_folder, m_name);
+    }
+    UnixLink(const UnixLink&) = delete;
+    UnixLink& operator=(const UnixLink&) = delete;
+    bool Made() const { return m_made; }
+
+private:
+    std::string m_folder;
+    std::string m_name;
+    bool m_made;
+};
+
 }  // namespace testing_support

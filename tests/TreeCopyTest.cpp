@@ -287,15 +287,13 @@ TEST_F(TreeCopyTest, ALinkBackUpTheTreeIsCopiedOnce) {
     WriteFile(Source() + "sub\\b.dll", "b");
     // actions\loop -> actions\ and actions\sub\up -> actions\, as `ln -s`
     // inside the package makes them.
-    ASSERT_TRUE(MakeUnixLink(Source(), "loop", "."));
-    ASSERT_TRUE(MakeUnixLink(Source() + "sub", "up", ".."));
+    UnixLink loop(Source(), "loop", "."), up(Source() + "sub", "up", "..");
+    ASSERT_TRUE(loop.Made() && up.Made());
 
     MessageBoxCloser closer("Vantrellis Setup");
     DWORD flags = 0;
     CopyTree(Target().c_str(), Source().c_str(), flags);
     std::vector<SeenMessageBox> boxes = closer.Stop();
-    EXPECT_TRUE(RemoveUnixLink(Source(), "loop"));
-    EXPECT_TRUE(RemoveUnixLink(Source() + "sub", "up"));
 
     EXPECT_TRUE(boxes.empty()) << "nothing is hidden: every file arrives once";
     EXPECT_EQ(0u, flags);
