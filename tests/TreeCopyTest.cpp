@@ -14,11 +14,14 @@
 using namespace testing_support;
 
 namespace {
-std::string CopyErrorText(const std::string& target, DWORD code) {
+// The text of a failure box: "copy file to" a target, "read folder" a source.
+std::string FailureText(const char* what, const std::string& path, DWORD code) {
     char error[300];
     FormatSystemError(code, error, 300);
-    return "It was not possible to copy file to " + target + "\r\n\r\nerror: " + error;
+    return std::string("It was not possible to ") + what + " " + path + "\r\n\r\nerror: " + error;
 }
+
+std::string CopyErrorText(const std::string& target, DWORD code) { return FailureText("copy file to", target, code); }
 
 class TreeCopyTest : public ::testing::Test {
 protected:
@@ -184,12 +187,6 @@ TEST_F(TreeCopyTest, WithoutAMainWindowNothingIsReportedAndBoxesHaveNoOwner) {
 }
 
 namespace {
-std::string ReadErrorText(const std::string& folder, DWORD code) {
-    char error[300];
-    FormatSystemError(code, error, 300);
-    return "It was not possible to read folder " + folder + "\r\n\r\nerror: " + error;
-}
-
 // A source whose listing fails somewhere: what to build, which folder the one
 // box names, and why.
 struct UnreadableCase {
@@ -244,7 +241,7 @@ TEST_F(TreeCopyTest, AFolderThatCannotBeListedGetsOneBoxAndTheRestIsStillCopied)
         ASSERT_EQ(1u, boxes.size());
         EXPECT_EQ(recorder.m_hWnd, boxes[0].hOwner);
         std::string folder(unreadable.begin(), unreadable.end());
-        EXPECT_EQ(ReadErrorText(folder, c.code), boxes[0].text);
+        EXPECT_EQ(FailureText("read folder", folder, c.code), boxes[0].text);
         EXPECT_TRUE(FolderExists(Target())) << "the target folder is created first";
         if (c.build != &MissingSource) {
             EXPECT_EQ(std::vector<std::string>{Target() + "top.dll"}, recorder.reports);
