@@ -17,6 +17,20 @@ bool EndsWithBackslash(const CString& str) {
     return !str.IsEmpty() && str[str.GetLength() - 1] == '\\';
 }
 
+// A folder stored as REG_EXPAND_SZ names environment variables
+// (%SystemDrive%\...): their values stand in its place. Empty when the
+// expansion fails.
+CString ExpandFolder(LPCSTR pszFolder) {
+    DWORD nSize = ::ExpandEnvironmentStringsA(pszFolder, NULL, 0);
+    if (!nSize)
+        return CString();
+    CHeapBuffer buffer(nSize);
+    DWORD nExpanded = buffer.Get() ? ::ExpandEnvironmentStringsA(pszFolder, buffer.Get(), nSize) : 0;
+    if (!nExpanded || nExpanded > nSize)
+        return CString();
+    return CString(buffer.Get());
+}
+
 // The text of the registry value, up to its first NUL or, stored without
 // one, all of its bytes; empty when it cannot be read.
 CString ReadDirectoryValue(HKEY hKey) {
@@ -27,11 +41,12 @@ CString ReadDirectoryValue(HKEY hKey) {
     if (!buffer.Get())
         return CString();
     buffer.Get()[0] = 0;
-    if (::RegQueryValueExA(hKey, kDirectoryValue, NULL, NULL, reinterpret_cast<BYTE*>(buffer.Get()), &nSize) !=
+    DWORD dwType = REG_NONE;
+    if (::RegQueryValueExA(hKey, kDirectoryValue, NULL, &dwType, reinterpret_cast<BYTE*>(buffer.Get()), &nSize) !=
         ERROR_SUCCESS)
         return CString();
     buffer.Get()[nSize] = 0;
-    return CString(buffer.Get());
+    return dwType == REG_EXPAND_SZ ? ExpandFolder(buffer.Get()) : CString(buffer.Get());
 }
 
 BOOL GetIniDirectory(LPCSTR pszSection, CString& strTarget) {

@@ -3,7 +3,10 @@
 #include "install/SetupPaths.h"
 #include "install/EngineDiscovery.h"
 #include "install/InstallFlags.h"
+#include "install/FailureBox.h"
 #include "install/TreeCopy.h"
+#include "platform/WinApp.h"
+#include "platform/Wnd.h"
 
 BOOL DirectoryExists(LPCSTR pszPath) {
     DWORD dwAttributes = ::GetFileAttributesA(pszPath);
@@ -12,6 +15,14 @@ BOOL DirectoryExists(LPCSTR pszPath) {
 
 void InstallPackages(DWORD& flags) {
     flags = 0;
+    // Without a name for the setup folder neither tree can be found: that is
+    // a failure, never "nothing to copy".
+    if (g_dwSetupDirError) {
+        CWnd* pMainWnd = AfxGetMainWnd();
+        ReportFailure(pMainWnd ? pMainWnd->m_hWnd : NULL, SETUP_TEXT_READ_FAILED, g_strSetupDir, g_dwSetupDirError,
+                      flags);
+        return;
+    }
     CString strActionsSource = g_strSetupDir + "actions\\";
     CString strRestrictionsSource = g_strSetupDir + "restrictions\\";
 

@@ -1,78 +1,153 @@
 #include "install/TreeCopy.h"
 
-#include "install/EngineDiscovery.h"
+#include "install/FailureBox.h"
 #include "install/InstallFlags.h"
 #include "install/ProgressReport.h"
-#include "install/SystemError.h"
+#include "install/TreeFiles.h"
 #include "platform/FileFind.h"
+#include "platform/PathLimit.h"
 #include "platform/WinApp.h"
 #include "platform/Wnd.h"
-#include "res/Settings.h"
 
 namespace {
-// Tells the user which file could not be copied, and why.
-void ReportCopyFailure(HWND hMainWnd, const CString& strTarget, DWORD dwError) {
-    char szError[300];
-    FormatSystemError(dwError, szError, 300);
-    CString strMessage;
-    strMessage.Format("It was not possible to copy file to %s\r\n\r\nerror: %s", static_cast<LPCSTR>(strTarget),
-                      szError);
-    ::MessageBoxA(hMainWnd, strMessage, SETUP_MESSAGE_CAPTION, MB_OK);
+// A source folder on the way down from the top of the tree. The chain of
+// them tells a folder that is already being copied (a link back up).
+struct COPY_LEVEL {
+    FOLDER_ID id;
+    bool bKnown;
+    const COPY_LEVEL* pParent;
+};
+
+// One copy of a tree into a target folder. It works on its own copies of the
+// folder paths, so nothing that happens while a report or a box is shown can
+// change where it writes.
+class CTreeCopy {
+public:
+    CTreeCopy(HWND hMainWnd, DWORD& flags)
+        : m_hMainWnd(hMainWnd), m_flags(flags), m_targetId(), m_bTargetKnown(false), m_nCluster(1) {}
+    void Copy(const CWideText& strTarget, const CWideText& strSource);
+
+private:
+    void CopyFolder(const CWideText& strTarget, const CWideText& strSource, const COPY_LEVEL& level);
+    void CopyEntry(const CWideText& strTarget, const CFileFind& finder, const COPY_LEVEL& level);
+    void CopyFile(const CWideText& strTarget, const CFileFind& finder);
+    bool IsBeingCopied(const FOLDER_ID& id, const COPY_LEVEL& level) const;
+    void ReportUnreadable(const CWideText& strFolder, DWORD dwError);
+
+    HWND m_hMainWnd;
+    DWORD& m_flags;
+    FOLDER_ID m_targetId;
+    bool m_bTargetKnown;
+    ULONGLONG m_nCluster;  // of the target's volume
+};
+
+CWideText ChildPath(const CWideText& strFolder, LPCWSTR pszName) {
+    CWideText strPath(strFolder);
+    if (!strPath.EndsWith(L'\\'))
+        strPath += L'\\';
+    strPath += pszName;
+    return strPath;
 }
 
-void CopyOneFile(HWND hMainWnd, LPCSTR pszTarget, const CFileFind& finder, DWORD& flags) {
-    CString strTarget;
-    MakePath(pszTarget, finder.GetFileName(), strTarget);
-    CString strSource = finder.GetFilePath();
+void CTreeCopy::Copy(const CWideText& strTarget, const CWideText& strSource) {
+    // Before listing, so that an empty source still gets its target folder.
+    CreateFolder(strTarget);
+    CreateFolderPath(strTarget);
+    m_bTargetKnown = GetFolderId(strTarget, m_targetId) != FALSE;
+    m_nCluster = ClusterSize(strTarget);
 
-    ReportProgress(hMainWnd, strTarget);
-    ::SetFileAttributesA(strTarget, FILE_ATTRIBUTE_ARCHIVE);
-    if (::CopyFileA(strSource, strTarget, FALSE))
+    COPY_LEVEL top = {FOLDER_ID(), false, NULL};
+    top.bKnown = GetFolderId(strSource, top.id) != FALSE;
+    // A target that is the source itself already holds every file.
+    if (top.bKnown && m_bTargetKnown && top.id == m_targetId)
+        return;
+    CopyFolder(strTarget, strSource, top);
+}
+
+void CTreeCopy::CopyFolder(const CWideText& strTarget, const CWideText& strSource, const COPY_LEVEL& level) {
+    CFileFind finder;
+    if (!finder.FindFile(ChildPath(strSource, L"*.*"))) {
+        DWORD dwError = finder.GetListingError();
+        if (dwError != ERROR_FILE_NOT_FOUND && dwError != ERROR_NO_MORE_FILES)
+            ReportUnreadable(strSource, dwError);
+        return;
+    }
+    BOOL bMore;
+    do {
+        bMore = finder.FindNextFile();
+        if (!finder.IsDots())
+            CopyEntry(strTarget, finder, level);
+    } while (bMore);
+    // A listing cut short hides what it did not list.
+    if (finder.GetListingError() != ERROR_NO_MORE_FILES)
+        ReportUnreadable(strSource, finder.GetListingError());
+}
+
+void CTreeCopy::CopyEntry(const CWideText& strTarget, const CFileFind& finder, const COPY_LEVEL& level) {
+    if (!finder.IsDirectory()) {
+        CopyFile(strTarget, finder);
+        return;
+    }
+    CWideText strSource = finder.GetFilePath();
+    COPY_LEVEL sub = {FOLDER_ID(), false, &level};
+    sub.bKnown = GetFolderId(strSource, sub.id) != FALSE;
+    // A link back up the tree, or the target inside the source: everything in
+    // it is copied already or is the copy itself, so nothing is hidden.
+    if (sub.bKnown && IsBeingCopied(sub.id, level))
+        return;
+    CWideText strSubTarget = ChildPath(strTarget, finder.GetFileName());
+    strSubTarget += L'\\';
+    // Before listing, so that an empty folder is recreated too.
+    CreateFolder(strSubTarget);
+    CopyFolder(strSubTarget, strSource, sub);
+}
+
+void CTreeCopy::CopyFile(const CWideText& strTarget, const CFileFind& finder) {
+    CWideText strTargetFile = ChildPath(strTarget, finder.GetFileName());
+    CWideText strSourceFile = finder.GetFilePath();
+    CString strShown = strTargetFile.ToAnsi();
+    ReportProgress(m_hMainWnd, strShown);
+
+    // An old file stays whole unless the new one fits in its place.
+    TARGET_STATE before = ProbeTarget(strTargetFile);
+    if (before.bSizeKnown && !HasRoomToReplace(strTargetFile, finder.GetLength(), before.nSize, m_nCluster)) {
+        ReportFailure(m_hMainWnd, SETUP_TEXT_COPY_FAILED, strShown, ERROR_DISK_FULL, m_flags);
+        return;
+    }
+    if (FitsPathLimit(strTargetFile))
+        ::SetFileAttributesW(strTargetFile, FILE_ATTRIBUTE_ARCHIVE);
+    if (FitsPathLimit(strSourceFile) && FitsPathLimit(strTargetFile) &&
+        ::CopyFileW(strSourceFile, strTargetFile, FALSE))
         return;
 
     DWORD dwError = ::GetLastError();
+    // What the failed copy left where there was nothing is only a fragment.
+    if (before.bAbsent)
+        ::DeleteFileW(strTargetFile);
     if (dwError == ERROR_SHARING_VIOLATION)
-        flags |= SETUP_FILE_IN_USE;
+        m_flags |= SETUP_FILE_IN_USE;
     // Even a failure the system gives no code for is a failure.
-    flags |= SETUP_COPY_FAILED;
-    ReportCopyFailure(hMainWnd, strTarget, dwError);
+    ReportFailure(m_hMainWnd, SETUP_TEXT_COPY_FAILED, strShown, dwError, m_flags);
+}
+
+bool CTreeCopy::IsBeingCopied(const FOLDER_ID& id, const COPY_LEVEL& level) const {
+    if (m_bTargetKnown && id == m_targetId)
+        return true;
+    for (const COPY_LEVEL* pLevel = &level; pLevel; pLevel = pLevel->pParent)
+        if (pLevel->bKnown && pLevel->id == id)
+            return true;
+    return false;
+}
+
+void CTreeCopy::ReportUnreadable(const CWideText& strFolder, DWORD dwError) {
+    ReportFailure(m_hMainWnd, SETUP_TEXT_READ_FAILED, strFolder.ToAnsi(), dwError, m_flags);
 }
 }  // namespace
 
 void CopyTree(LPCSTR pszTarget, LPCSTR pszSource, DWORD& flags) {
     CWnd* pMainWnd = AfxGetMainWnd();
-    HWND hMainWnd = pMainWnd ? pMainWnd->m_hWnd : NULL;
-
-    // Before listing, so that an empty source still gets its target folder.
-    ::CreateDirectoryA(pszTarget, NULL);
-    CreatePath(pszTarget);
-
-    CString strPattern;
-    MakePath(pszSource, "*.*", strPattern);
-    CFileFind finder;
-    if (!finder.FindFile(strPattern))
-        return;
-
-    BOOL bMore;
-    do {
-        bMore = finder.FindNextFile();
-        if (finder.IsDots())
-            continue;
-        if (finder.IsDirectory()) {
-            CString strSubTarget;
-            MakePath(pszTarget, finder.GetFileName(), strSubTarget);
-            strSubTarget += '\\';
-            CopyTree(strSubTarget, finder.GetFilePath(), flags);
-        } else {
-            CopyOneFile(hMainWnd, pszTarget, finder, flags);
-        }
-    } while (bMore);
+    CTreeCopy copy(pMainWnd ? pMainWnd->m_hWnd : NULL, flags);
+    copy.Copy(CWideText::FromAnsi(pszTarget), CWideText::FromAnsi(pszSource));
 }
 
-void CreatePath(LPCSTR pszPath) {
-    CString strPath(pszPath);
-    for (int i = 3; i < strPath.GetLength(); ++i)
-        if (strPath[i] == '\\')
-            ::CreateDirectoryA(strPath.Left(i), NULL);
-    ::CreateDirectoryA(pszPath, NULL);
-}
+void CreatePath(LPCSTR pszPath) { CreateFolderPath(CWideText::FromAnsi(pszPath)); }

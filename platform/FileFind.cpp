@@ -1,8 +1,10 @@
 #include "platform/FileFind.h"
 
-#include <string.h>
+#include "platform/PathLimit.h"
 
-CFileFind::CFileFind() : m_hFind(INVALID_HANDLE_VALUE), m_current(), m_next(), m_bHasNext(false), m_bHasCurrent(false) {}
+CFileFind::CFileFind()
+    : m_hFind(INVALID_HANDLE_VALUE), m_current(), m_next(), m_bHasNext(false), m_bHasCurrent(false),
+      m_dwError(ERROR_NO_MORE_FILES) {}
 
 CFileFind::~CFileFind() { Close(); }
 
@@ -14,19 +16,23 @@ void CFileFind::Close() {
     m_bHasCurrent = false;
 }
 
-BOOL CFileFind::FindFile(LPCSTR pszPattern) {
+BOOL CFileFind::FindFile(LPCWSTR pszPattern) {
     Close();
     if (!pszPattern)
-        pszPattern = "*.*";
-    m_hFind = ::FindFirstFileA(pszPattern, &m_next);
-    if (m_hFind == INVALID_HANDLE_VALUE)
+        pszPattern = L"*.*";
+    if (FitsPathLimit(pszPattern))
+        m_hFind = ::FindFirstFileW(pszPattern, &m_next);
+    if (m_hFind == INVALID_HANDLE_VALUE) {
+        m_dwError = ::GetLastError();
         return FALSE;
+    }
     m_bHasNext = true;
+    m_dwError = ERROR_NO_MORE_FILES;
 
     // The root is the pattern's folder part, without its last backslash.
-    CString strPattern(pszPattern);
-    int nSlash = strPattern.ReverseFind('\\');
-    m_strRoot = nSlash >= 0 ? strPattern.Left(nSlash) : CString();
+    CWideText strPattern(pszPattern);
+    int nSlash = strPattern.ReverseFind(L'\\');
+    m_strRoot = nSlash >= 0 ? strPattern.Left(nSlash) : CWideText();
     return TRUE;
 }
 
@@ -35,30 +41,36 @@ BOOL CFileFind::FindNextFile() {
         return FALSE;
     m_current = m_next;
     m_bHasCurrent = true;
-    m_bHasNext = ::FindNextFileA(m_hFind, &m_next) != FALSE;
+    m_bHasNext = ::FindNextFileW(m_hFind, &m_next) != FALSE;
+    if (!m_bHasNext)
+        m_dwError = ::GetLastError();
     return m_bHasNext;
 }
 
 BOOL CFileFind::IsDots() const {
     if (!m_bHasCurrent)
         return FALSE;
-    const char* pszName = m_current.cFileName;
-    return strcmp(pszName, ".") == 0 || strcmp(pszName, "..") == 0;
+    LPCWSTR pszName = m_current.cFileName;
+    return pszName[0] == L'.' && (pszName[1] == 0 || (pszName[1] == L'.' && pszName[2] == 0));
 }
 
 BOOL CFileFind::IsDirectory() const {
     return m_bHasCurrent && (m_current.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-CString CFileFind::GetFileName() const { return m_bHasCurrent ? CString(m_current.cFileName) : CString(); }
+ULONGLONG CFileFind::GetLength() const {
+    return m_bHasCurrent ? (static_cast<ULONGLONG>(m_current.nFileSizeHigh) << 32) | m_current.nFileSizeLow : 0;
+}
 
-CString CFileFind::GetFilePath() const {
-    LPCSTR pszName = m_bHasCurrent ? m_current.cFileName : "";
+CWideText CFileFind::GetFileName() const { return m_bHasCurrent ? CWideText(m_current.cFileName) : CWideText(); }
+
+CWideText CFileFind::GetFilePath() const {
+    LPCWSTR pszName = m_bHasCurrent ? m_current.cFileName : L"";
     if (m_strRoot.IsEmpty())
-        return CString(pszName);
-    CString strPath(m_strRoot);
-    if (strPath[strPath.GetLength() - 1] != '\\')
-        strPath += '\\';
+        return CWideText(pszName);
+    CWideText strPath(m_strRoot);
+    if (!strPath.EndsWith(L'\\'))
+        strPath += L'\\';
     strPath += pszName;
     return strPath;
 }

@@ -1,11 +1,12 @@
 #pragma once
-// CFileFind: lists a folder. FindFile starts the listing and reads the first
-// entry ahead; each FindNextFile makes the entry read ahead the current one
-// and reads the next, returning FALSE when the current entry is the last (it
+// CFileFind: lists a folder by the wide-character calls, so that every name
+// is the name on disk. FindFile starts the listing and reads the first entry
+// ahead; each FindNextFile makes the entry read ahead the current one and
+// reads the next, returning FALSE when the current entry is the last (it
 // stays current). Every entry is listed, hidden and system ones included.
 #include <windows.h>
 
-#include "platform/String.h"
+#include "platform/WideText.h"
 
 class CFileFind {
 public:
@@ -15,21 +16,27 @@ public:
     CFileFind& operator=(const CFileFind&) = delete;
 
     // FALSE when nothing matches or the folder cannot be read.
-    BOOL FindFile(LPCSTR pszPattern);
+    BOOL FindFile(LPCWSTR pszPattern);
     BOOL FindNextFile();
     void Close();
+    // Why the listing stopped: ERROR_NO_MORE_FILES after the last entry,
+    // ERROR_FILE_NOT_FOUND when nothing matched, any other code when the
+    // folder could not be read (whole or in part).
+    DWORD GetListingError() const { return m_dwError; }
 
     BOOL IsDots() const;
     BOOL IsDirectory() const;
-    CString GetFileName() const;
+    ULONGLONG GetLength() const;
+    CWideText GetFileName() const;
     // The listed folder, a backslash and the name.
-    CString GetFilePath() const;
+    CWideText GetFilePath() const;
 
 private:
     HANDLE m_hFind;
-    WIN32_FIND_DATAA m_current;
-    WIN32_FIND_DATAA m_next;
+    WIN32_FIND_DATAW m_current;
+    WIN32_FIND_DATAW m_next;
     bool m_bHasNext;
     bool m_bHasCurrent;
-    CString m_strRoot;
+    DWORD m_dwError;
+    CWideText m_strRoot;
 };

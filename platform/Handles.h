@@ -23,6 +23,24 @@ private:
     HKEY m_hKey;
 };
 
+// A kernel file or folder handle from CreateFile.
+class CFileHandle {
+public:
+    explicit CFileHandle(HANDLE hFile) : m_hFile(hFile) {}
+    ~CFileHandle() {
+        if (IsValid())
+            ::CloseHandle(m_hFile);
+    }
+    CFileHandle(const CFileHandle&) = delete;
+    CFileHandle& operator=(const CFileHandle&) = delete;
+
+    bool IsValid() const { return m_hFile != INVALID_HANDLE_VALUE && m_hFile != NULL; }
+    HANDLE Get() const { return m_hFile; }
+
+private:
+    HANDLE m_hFile;
+};
+
 // Memory the system allocated with LocalAlloc for us (FormatMessage).
 class CLocalMemory {
 public:

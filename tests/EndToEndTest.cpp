@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogDriver.h"
+#include "FileSystemSupport.h"
 #include "InstallFixture.h"
 #include "ScreenPixels.h"
 #include "Settings.h"
@@ -17,22 +18,25 @@ namespace {
 // setup.exe beside a package of plug-ins, running.
 class SetupRun {
 public:
-    SetupRun(const TempFolder& package, bool withReadme) {
-        CopyFileA((ModuleFolder() + "..\\setup.exe").c_str(), (package / "setup.exe").c_str(), FALSE);
-        WriteFile(package / "actions\\mail\\forward.dll", "forward v2");
-        WriteFile(package / "actions\\archive.dll", "archive v2");
-        WriteFile(package / "restrictions\\sender.dll", "sender v2");
+    SetupRun(const TempFolder& package, bool withReadme) : SetupRun(Widen(package.Path()), withReadme) {}
+    // package: the folder, ending with a backslash; any name, any length.
+    SetupRun(const std::wstring& package, bool withReadme) {
+        MakeFoldersWide(package);
+        CopyFileW(Widen(ModuleFolder() + "..\\setup.exe").c_str(), (package + L"setup.exe").c_str(), FALSE);
+        WriteFileWide(package + L"actions\\mail\\forward.dll", "forward v2");
+        WriteFileWide(package + L"actions\\archive.dll", "archive v2");
+        WriteFileWide(package + L"restrictions\\sender.dll", "sender v2");
         if (withReadme)
-            WriteFile(package / "readme.txt", "Vantrellis plug-ins\r\n\r\nThank you for installing.\r\n");
+            WriteFileWide(package + L"readme.txt", "Vantrellis plug-ins\r\n\r\nThank you for installing.\r\n");
 
-        STARTUPINFOA startup = {};
+        STARTUPINFOW startup = {};
         startup.cb = sizeof(startup);
-        std::string command = "\"" + package.Path() + "setup.exe\"";
-        std::vector<char> line(command.begin(), command.end());
+        std::wstring command = L"\"" + package + L"setup.exe\"";
+        std::vector<wchar_t> line(command.begin(), command.end());
         line.push_back(0);
         // Started from another folder: the package is found beside the program.
-        m_started = CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, ModuleFolder().c_str(), &startup,
-                                   &m_process) != FALSE;
+        m_started = CreateProcessW(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, Widen(ModuleFolder()).c_str(),
+                                   &startup, &m_process) != FALSE;
     }
     ~SetupRun() {
         if (!m_started)
@@ -373,4 +377,75 @@ TEST(EndToEnd, EveryStateAtEveryDpiDrawsItsTextToScale) {
         EXPECT_NEAR(1.5, static_cast<double>(t.at144) / t.at96, 0.15) << t.what << ": " << t.at96 << " px at 96 DPI, "
                                                                      << t.at144 << " px at 144 DPI";
     }
+TEST(EndToEnd, APackageInAFolderOutsideTheCodePageIsFoundAndInstalled) {
+    // A Cyrillic folder on a Western system once turned into "?????": no
+    // readme, nothing copied, and "installed successfully".
+    if (GetACP() != 1252)
+        GTEST_SKIP() << "needs the Western code page 1252, which lacks characters of the names below";
+    TempFolder temp, engines;
+    TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
+    SetupRun run(Widen(temp.Path()) + L"\x041f\x0430\x043a\x0435\x0442\\", true);
+    ASSERT_TRUE(run.Started());
+    HWND hDlg = run.SetupDialog();
+    ASSERT_TRUE(hDlg);
+    ASSERT_TRUE(ContinuePastReadme(run)) << "the readme beside the program is shown";
+
+    Click(hDlg, IDOK);
+    ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
+    EXPECT_EQ(SETUP_TEXT_SUCCESS, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_EQ("forward v2", Content(engines / "lb\\Actions\\mail\\forward.dll"));
+    EXPECT_EQ("sender v2", Content(engines / "lb\\Restrictions\\sender.dll"));
+    Click(hDlg, IDOK);
+    EXPECT_TRUE(run.Ended(10000));
+}
+
+TEST(EndToEnd, APackageTooDeepToListIsAFailureAndNeverSuccess) {
+    // The package folder fits, its listing pattern "actions\*.*" does not.
+    TempFolder temp, engines;
+    TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
+    std::string package = temp.Path();
+    while (package.size() < MAX_PATH - 11)
+        package += std::string(std::min<size_t>(60, MAX_PATH - 12 - package.size()), 'p') + "\\";
+    ASSERT_EQ(static_cast<size_t>(MAX_PATH - 11), package.size());
+    SetupRun run(Widen(package), false);
+    ASSERT_TRUE(run.Started());
+    HWND hDlg = run.SetupDialog();
+    ASSERT_TRUE(hDlg);
+
+    Click(hDlg, IDOK);
+    HWND hBox = NULL;
+    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), "Vantrellis Setup")) != NULL; }));
+    EXPECT_EQ(hDlg, GetWindow(hBox, GW_OWNER));
+    std::string text = CloseMessageBox(hBox);
+    EXPECT_EQ(0u, text.find("It was not possible to read folder " + package + "actions\\\r\n\r\nerror: ")) << text;
+    EXPECT_EQ(" (0xce)", text.substr(text.size() - 7));
+
+    ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
+    EXPECT_EQ(SETUP_TEXT_COPY_ERROR, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_FALSE(FileExists(engines / "lb\\Actions\\archive.dll"));
+    PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(run.Ended(10000));
+}
+
+TEST(EndToEnd, ALinkLoopAndAnEditionInsideThePackageAreCopiedOnce) {
+    // A link loop once copied 41 nested levels, an edition inside the
+    // package's own tree copied the tree into itself; both said success.
+    TempFolder package, engines;
+    const std::string inside = package / "actions\\edition\\";
+    TestEdition lb(0, inside, inside + "Actions", engines / "lb\\Restrictions");
+    SetupRun run(package, false);
+    UnixLink loop(package / "actions", "loop", ".");
+    ASSERT_TRUE(loop.Made());
+    HWND hDlg = run.SetupDialog();
+    ASSERT_TRUE(hDlg);
+
+    Click(hDlg, IDOK);
+    ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
+    EXPECT_EQ(SETUP_TEXT_SUCCESS, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_EQ("forward v2", Content(inside + "Actions\\mail\\forward.dll"));
+    EXPECT_EQ("sender v2", Content(engines / "lb\\Restrictions\\sender.dll"));
+    EXPECT_FALSE(FolderExists(inside + "Actions\\loop")) << "the loop is not followed round";
+    EXPECT_FALSE(FolderExists(inside + "Actions\\edition\\Actions")) << "no copy of the target inside itself";
+    Click(hDlg, IDOK);
+    EXPECT_TRUE(run.Ended(10000));
 }

@@ -77,6 +77,28 @@ TEST(FindEngine, ReadsTheRegistryFolder) {
     }
 }
 
+TEST(FindEngine, ExpandsAnExpandableFolderAndTakesAPlainOneAsItIs) {
+    char drive[MAX_PATH] = "";
+    ASSERT_NE(0u, GetEnvironmentVariableA("SystemDrive", drive, MAX_PATH));
+    const struct {
+        DWORD type;
+        const char* folder;
+        std::string iniPath;
+    } cases[] = {
+        {REG_EXPAND_SZ, "%SystemDrive%\\Eng", std::string(drive) + "\\Eng\\vx2lb.ini"},
+        {REG_EXPAND_SZ, "D:\\Plain", "D:\\Plain\\vx2lb.ini"},
+        {REG_SZ, "%SystemDrive%\\Eng", "%SystemDrive%\\Eng\\vx2lb.ini"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.folder);
+        TestRegKey key(g_engineTable[0].pszRegKey);
+        key.SetRaw("Directory", std::string(c.folder) + '\0', c.type);
+        g_strIniPath.Empty();
+        EXPECT_TRUE(FindEngine(0));
+        EXPECT_EQ(c.iniPath, static_cast<LPCSTR>(g_strIniPath));
+    }
+}
+
 TEST(FindEngine, EachRowReadsItsOwnKey) {
     TestRegKey key(g_engineTable[2].pszRegKey);
     key.SetString("Directory", "E:\\Dn");

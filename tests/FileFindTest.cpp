@@ -7,6 +7,11 @@
 
 using namespace testing_support;
 
+namespace {
+CWideText Wide(const std::string& text) { return CWideText::FromAnsi(text.c_str()); }
+std::string Ansi(const CWideText& text) { return static_cast<LPCSTR>(text.ToAnsi()); }
+}  // namespace
+
 TEST(CFileFind, ListsEveryEntryAndKeepsTheLastOneCurrent) {
     TempFolder folder;
     WriteFile(folder / "plain.txt", "a");
@@ -17,16 +22,16 @@ TEST(CFileFind, ListsEveryEntryAndKeepsTheLastOneCurrent) {
     SetFileAttributesA((folder / "system.dll").c_str(), FILE_ATTRIBUTE_SYSTEM);
 
     CFileFind finder;
-    ASSERT_TRUE(finder.FindFile((folder / "*.*").c_str()));
+    ASSERT_TRUE(finder.FindFile(Wide(folder / "*.*")));
     std::set<std::string> names;
     std::string folders;
     BOOL more;
     do {
         more = finder.FindNextFile();
         // The entry stays current whatever FindNextFile returned.
-        std::string name = static_cast<LPCSTR>(finder.GetFileName());
+        std::string name = Ansi(finder.GetFileName());
         ASSERT_FALSE(name.empty());
-        EXPECT_EQ(folder.Path() + name, static_cast<LPCSTR>(finder.GetFilePath()));
+        EXPECT_EQ(folder.Path() + name, Ansi(finder.GetFilePath()));
         if (finder.IsDots())
             continue;
         names.insert(name);
@@ -37,13 +42,16 @@ TEST(CFileFind, ListsEveryEntryAndKeepsTheLastOneCurrent) {
     EXPECT_EQ((std::set<std::string>{"hidden.dll", "plain.txt", "sub", "system.dll"}), names);
     EXPECT_EQ("sub", folders);
     EXPECT_FALSE(finder.FindNextFile()) << "nothing follows the last entry";
+    EXPECT_EQ(static_cast<DWORD>(ERROR_NO_MORE_FILES), finder.GetListingError()) << "the whole folder was read";
 }
 
 TEST(CFileFind, FailsForMissingOrEmptyMatches) {
     TempFolder folder;
     CFileFind finder;
-    EXPECT_FALSE(finder.FindFile((folder / "missing\\*.*").c_str()));
-    EXPECT_FALSE(finder.FindFile((folder / "*.none").c_str()));
+    EXPECT_FALSE(finder.FindFile(Wide(folder / "missing\\*.*")));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_PATH_NOT_FOUND), finder.GetListingError());
+    EXPECT_FALSE(finder.FindFile(Wide(folder / "*.none")));
+    EXPECT_EQ(static_cast<DWORD>(ERROR_FILE_NOT_FOUND), finder.GetListingError());
     EXPECT_FALSE(finder.FindNextFile());
 }
 
@@ -51,9 +59,9 @@ TEST(CFileFind, SingleEntryIsCurrentAfterFirstStep) {
     TempFolder folder;
     WriteFile(folder / "only.txt", "x");
     CFileFind finder;
-    ASSERT_TRUE(finder.FindFile((folder / "only.txt").c_str()));
+    ASSERT_TRUE(finder.FindFile(Wide(folder / "only.txt")));
     EXPECT_FALSE(finder.FindNextFile());
-    EXPECT_STREQ("only.txt", finder.GetFileName());
+    EXPECT_EQ("only.txt", Ansi(finder.GetFileName()));
     EXPECT_FALSE(finder.IsDots());
     EXPECT_FALSE(finder.IsDirectory());
 }

@@ -6,6 +6,7 @@
 #include "install/SetupPaths.h"
 #include "install/InstallFlags.h"
 #include "install/InstallPass.h"
+#include "install/SystemError.h"
 
 using namespace testing_support;
 
@@ -13,7 +14,10 @@ namespace {
 class InstallPassTest : public ::testing::Test {
 protected:
     InstallPassTest() : app(&recorder) { g_strSetupDir = temp.Path().c_str(); }
-    ~InstallPassTest() override { g_strSetupDir.Empty(); }
+    ~InstallPassTest() override {
+        g_strSetupDir.Empty();
+        g_dwSetupDirError = 0;
+    }
 
     void PackageActions() { WriteFile(temp / "actions\\act.dll", "act"); }
     void PackageRestrictions() { WriteFile(temp / "restrictions\\sub\\res.dll", "res"); }
@@ -134,6 +138,28 @@ TEST_F(InstallPassTest, ADeepCurrentFolderChangesNothing) {
     EXPECT_EQ(0u, flags);
     EXPECT_TRUE(FileExists(Edition("lb") + "act\\act.dll"));
     EXPECT_TRUE(unchanged) << "the current folder is left alone";
+}
+
+TEST_F(InstallPassTest, ASetupFolderNoAnsiPathNamesIsAFailureWithItsBox) {
+    // Start-up could name the package's folder only with '?' in it.
+    PackageActions();
+    TestEdition edition(0, Edition("lb"), Edition("lb") + "act", "");
+    const std::string shown = temp / "?????\\";
+    g_strSetupDir = shown.c_str();
+    g_dwSetupDirError = ERROR_NO_UNICODE_TRANSLATION;
+
+    MessageBoxCloser closer("Vantrellis Setup");
+    DWORD flags = 0;
+    InstallPackages(flags);
+    std::vector<SeenMessageBox> boxes = closer.Stop();
+
+    EXPECT_EQ(SETUP_COPY_FAILED, flags) << "never the outcome of success";
+    ASSERT_EQ(1u, boxes.size());
+    EXPECT_EQ(recorder.m_hWnd, boxes[0].hOwner);
+    char error[300];
+    FormatSystemError(ERROR_NO_UNICODE_TRANSLATION, error, 300);
+    EXPECT_EQ("It was not possible to read folder " + shown + "\r\n\r\nerror: " + error, boxes[0].text);
+    EXPECT_TRUE(recorder.reports.empty());
 }
 
 TEST(DirectoryExists, TellsFoldersFromFilesAndNothing) {

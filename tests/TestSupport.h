@@ -27,6 +27,8 @@ private:
     std::string m_path;
 };
 
+// Removes a folder and everything below it, whatever the names and depth;
+// symbolic links in it must go first.
 void RemoveTree(const std::string& path);
 // Writes the bytes, creating the folders along the path.
 void WriteFile(const std::string& path, const std::string& content);
@@ -43,8 +45,8 @@ public:
     TestRegKey(const TestRegKey&) = delete;
     TestRegKey& operator=(const TestRegKey&) = delete;
     void SetString(const char* name, const std::string& value);
-    // Stores the bytes as REG_SZ exactly as given, with no terminating NUL.
-    void SetRaw(const char* name, const std::string& bytes);
+    // Stores the bytes exactly as given, with no terminating NUL added.
+    void SetRaw(const char* name, const std::string& bytes, DWORD type = REG_SZ);
 
 private:
     std::string m_subKey;

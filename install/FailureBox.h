@@ -1,0 +1,13 @@
+#pragma once
+// The boxes that tell the user what could not be installed and why: one for
+// each file that could not be copied, one for each folder that could not be
+// read (whatever lies below it was not copied either).
+#include <windows.h>
+
+#define SETUP_TEXT_COPY_FAILED "It was not possible to copy file to %s\r\n\r\nerror: %s"
+#define SETUP_TEXT_READ_FAILED "It was not possible to read folder %s\r\n\r\nerror: %s"
+
+// Sets SETUP_COPY_FAILED in flags, then shows pszFormat with the path and the
+// system's text for the code in a box owned by hMainWnd, and returns when the
+// user has closed it.
+void ReportFailure(HWND hMainWnd, LPCSTR pszFormat, LPCSTR pszPath, DWORD dwError, DWORD& flags);

@@ -1,0 +1,80 @@
+#include "install/TreeFiles.h"
+
+#include "platform/Handles.h"
+#include "platform/PathLimit.h"
+#include "platform/WideText.h"
+
+bool operator==(const FOLDER_ID& left, const FOLDER_ID& right) {
+    return left.dwVolume == right.dwVolume && left.nIndexHigh == right.nIndexHigh &&
+           left.nIndexLow == right.nIndexLow;
+}
+
+BOOL GetFolderId(LPCWSTR pszFolder, FOLDER_ID& id) {
+    if (!FitsPathLimit(pszFolder))
+        return FALSE;
+    // Backup semantics: the only way to open a folder itself.
+    CFileHandle folder(::CreateFileW(pszFolder, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                                     OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!folder.IsValid() || !::GetFileInformationByHandle(folder.Get(), &info))
+        return FALSE;
+    id.dwVolume = info.dwVolumeSerialNumber;
+    id.nIndexHigh = info.nFileIndexHigh;
+    id.nIndexLow = info.nFileIndexLow;
+    return TRUE;
+}
+
+void CreateFolder(LPCWSTR pszFolder) {
+    if (FitsPathLimit(pszFolder, SETUP_FOLDER_LIMIT))
+        ::CreateDirectoryW(pszFolder, NULL);
+}
+
+void CreateFolderPath(LPCWSTR pszFolder) {
+    CWideText strPath(pszFolder);
+    for (int i = 3; i < strPath.GetLength(); ++i)
+        if (pszFolder[i] == L'\\')
+            CreateFolder(strPath.Left(i));
+    CreateFolder(pszFolder);
+}
+
+TARGET_STATE ProbeTarget(LPCWSTR pszTarget) {
+    TARGET_STATE state = {false, false, 0};
+    WIN32_FILE_ATTRIBUTE_DATA data;
+    if (FitsPathLimit(pszTarget) && ::GetFileAttributesExW(pszTarget, GetFileExInfoStandard, &data)) {
+        state.bSizeKnown = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
+        state.nSize = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
+        return state;
+    }
+    DWORD dwError = ::GetLastError();
+    state.bAbsent = dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND;
+    return state;
+}
+
+namespace {
+ULONGLONG WholeClusters(ULONGLONG nBytes, ULONGLONG nCluster) { return (nBytes + nCluster - 1) / nCluster * nCluster; }
+}  // namespace
+
+ULONGLONG ClusterSize(LPCWSTR pszPath) {
+    WCHAR szRoot[MAX_PATH];
+    DWORD nSectorsPerCluster = 0, nBytesPerSector = 0, nFree = 0, nTotal = 0;
+    if (!::GetVolumePathNameW(pszPath, szRoot, MAX_PATH) ||
+        !::GetDiskFreeSpaceW(szRoot, &nSectorsPerCluster, &nBytesPerSector, &nFree, &nTotal) ||
+        !nSectorsPerCluster || !nBytesPerSector)
+        return 1;
+    return static_cast<ULONGLONG>(nSectorsPerCluster) * nBytesPerSector;
+}
+
+BOOL HasRoomToReplace(LPCWSTR pszTarget, ULONGLONG nNewSize, ULONGLONG nOldSize, ULONGLONG nCluster) {
+    CWideText strTarget(pszTarget);
+    CWideText strFolder = strTarget.Left(strTarget.ReverseFind(L'\\') + 1);
+    ULARGE_INTEGER nAvailable, nTotal, nFree;
+    // A volume that does not tell its free space is given the benefit of the
+    // doubt: the copy itself then finds out.
+    if (!::GetDiskFreeSpaceExW(strFolder, &nAvailable, &nTotal, &nFree))
+        return TRUE;
+    // Overwriting truncates the old file first: its clusters are free again
+    // before the new one is written.
+    if (!nCluster)
+        nCluster = 1;
+    return WholeClusters(nNewSize, nCluster) <= nAvailable.QuadPart + WholeClusters(nOldSize, nCluster);
+}

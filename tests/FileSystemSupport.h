@@ -1,0 +1,45 @@
+#pragma once
+// File-system helpers for the tests that need what the ANSI helpers of
+// TestSupport.h cannot make: names outside the ANSI code page, paths past
+// MAX_PATH (written through the \\?\ form) and Unix commands such as `ln -s`.
+#include <windows.h>
+
+#include <string>
+
+namespace testing_support {
+
+// The ANSI text in wide characters.
+std::wstring Widen(const std::string& text);
+
+// Writes the bytes, creating the folders along the path; any length.
+void WriteFileWide(const std::wstring& path, const std::string& content);
+void MakeFoldersWide(const std::wstring& path);
+bool ReadFileWide(const std::wstring& path, std::string* content);
+bool FolderExistsWide(const std::wstring& path);
+
+// Makes (removes) a Unix symbolic link named name in the folder, pointing
+// at target, a path relative to the folder, as `ln -s` inside a package does.
+bool MakeUnixLink(const std::string& folder, const std::string& name, const std::string& target);
+bool RemoveUnixLink(const std::string& folder, const std::string& name);
+
+// A Unix link that is removed again when the object goes, before the folder
+// that holds it is (a link back up would lead the removal round in circles).
+class UnixLink {
+public:
+    UnixLink(const std::string& folder, const std::string& name, const std::string& target)
+        : m_folder(folder), m_name(name), m_made(MakeUnixLink(folder, name, target)) {}
+    ~UnixLink() {
+        if (m_made)
+            RemoveUnixLink(m_folder, m_name);
+    }
+    UnixLink(const UnixLink&) = delete;
+    UnixLink& operator=(const UnixLink&) = delete;
+    bool Made() const { return m_made; }
+
+private:
+    std::string m_folder;
+    std::string m_name;
+    bool m_made;
+};
+
+}  // namespace testing_support
