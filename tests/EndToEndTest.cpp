@@ -377,6 +377,8 @@ TEST(EndToEnd, EveryStateAtEveryDpiDrawsItsTextToScale) {
         EXPECT_NEAR(1.5, static_cast<double>(t.at144) / t.at96, 0.15) << t.what << ": " << t.at96 << " px at 96 DPI, "
                                                                      << t.at144 << " px at 144 DPI";
     }
+}
+
 TEST(EndToEnd, APackageInAFolderOutsideTheCodePageIsFoundAndInstalled) {
     // A Cyrillic folder on a Western system once turned into "?????": no
     // readme, nothing copied, and "installed successfully".
