@@ -91,6 +91,8 @@ private:
     size_t m_pos;
 };
 
+// The predefined classes by their ordinals; a class stored by name comes back
+// quoted, so that a template naming "Button" instead of 0x80 shows up.
 std::string ClassName(const std::string& raw) {
     if (raw == "#128")
         return "Button";
@@ -98,7 +100,7 @@ std::string ClassName(const std::string& raw) {
         return "Edit";
     if (raw == "#130")
         return "Static";
-    return raw;
+    return "\"" + raw + "\"";
 }
 
 DialogTemplate ParseTemplate(const std::string& bytes) {
