@@ -83,6 +83,10 @@ private:
 // The text of a window.
 std::string WindowText(HWND hWnd);
 
+// Runs the command line in the folder and waits for it to end; its exit code,
+// or 99 when it could not be started or did not end within the time.
+DWORD RunAndWait(const std::string& commandLine, const std::string& folder, DWORD timeoutMs = 30000);
+
 // A visible dialog of the process with that caption and, unless markerId is
 // 0, a control with that id (0xFFFF: a message box's text); null when none.
 HWND FindVisibleDialog(DWORD processId, const char* caption, int markerId);
