@@ -16,7 +16,7 @@ namespace {
 class SetupRun {
 public:
     SetupRun(const TempFolder& package, bool withReadme) {
-        CopyFileA((ModuleFolder() + "..\\setup.exe").c_str(), (package / "setup.exe").c_str(), FALSE);
+        CopyFileA(ProgramUnderTest().c_str(), (package / "setup.exe").c_str(), FALSE);
         WriteFile(package / "actions\\mail\\forward.dll", "forward v2");
         WriteFile(package / "actions\\archive.dll", "archive v2");
         WriteFile(package / "restrictions\\sender.dll", "sender v2");

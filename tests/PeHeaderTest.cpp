@@ -5,15 +5,16 @@
 #include <string>
 
 #include "TestSupport.h"
+// After windows.h, which it builds on.
+#include <wintrust.h>
 
 using namespace testing_support;
 
 namespace {
-std::string SetupExePath() { return ModuleFolder() + "..\\setup.exe"; }
-
 // The optional header of a 32-bit image; empty when the file is not one.
 struct PeImage {
     bool valid = false;
+    std::string bytes;
     IMAGE_FILE_HEADER file = {};
     IMAGE_OPTIONAL_HEADER32 optional = {};
 };
@@ -33,6 +34,7 @@ PeImage ReadImage(const std::string& path) {
     if (nt.Signature != IMAGE_NT_SIGNATURE || nt.OptionalHeader.Magic != IMAGE_NT_OPTIONAL_HDR32_MAGIC)
         return image;
     image.valid = true;
+    image.bytes = bytes;
     image.file = nt.FileHeader;
     image.optional = nt.OptionalHeader;
     return image;
@@ -40,8 +42,8 @@ PeImage ReadImage(const std::string& path) {
 }  // namespace
 
 TEST(PeHeader, AsksForEveryProtection) {
-    PeImage image = ReadImage(SetupExePath());
-    ASSERT_TRUE(image.valid) << SetupExePath();
+    PeImage image = ReadImage(ProgramUnderTest());
+    ASSERT_TRUE(image.valid) << ProgramUnderTest();
     const struct {
         WORD flag;
         const char* name;
@@ -59,7 +61,7 @@ TEST(PeHeader, AsksForEveryProtection) {
 }
 
 TEST(PeHeader, SaysWindows7IsTheOldestItRunsOn) {
-    PeImage image = ReadImage(SetupExePath());
+    PeImage image = ReadImage(ProgramUnderTest());
     ASSERT_TRUE(image.valid);
     EXPECT_EQ(IMAGE_SUBSYSTEM_WINDOWS_GUI, image.optional.Subsystem);
     const struct {
@@ -76,7 +78,24 @@ TEST(PeHeader, SaysWindows7IsTheOldestItRunsOn) {
 }
 
 TEST(PeHeader, CarriesNoLinkTime) {
-    PeImage image = ReadImage(SetupExePath());
+    PeImage image = ReadImage(ProgramUnderTest());
     ASSERT_TRUE(image.valid);
     EXPECT_EQ(0u, image.file.TimeDateStamp) << "the same sources must give the same bytes";
+}
+
+// The signing check runs this suite on a signed copy: its certificate table
+// holds one Authenticode signature and ends the file.
+TEST(PeHeader, SignedCopyCarriesItsSignature) {
+    if (!GetEnvironmentVariableA("SETUP_EXPECT_SIGNATURE", NULL, 0))
+        GTEST_SKIP() << "only for a signed program";
+    PeImage image = ReadImage(ProgramUnderTest());
+    ASSERT_TRUE(image.valid);
+    const IMAGE_DATA_DIRECTORY& table = image.optional.DataDirectory[IMAGE_DIRECTORY_ENTRY_SECURITY];
+    ASSERT_GE(table.Size, sizeof(WIN_CERTIFICATE));
+    ASSERT_EQ(image.bytes.size(), static_cast<size_t>(table.VirtualAddress) + table.Size);
+    WIN_CERTIFICATE certificate;
+    memcpy(&certificate, image.bytes.data() + table.VirtualAddress, sizeof(certificate));
+    EXPECT_EQ(WIN_CERT_REVISION_2_0, certificate.wRevision);
+    EXPECT_EQ(WIN_CERT_TYPE_PKCS_SIGNED_DATA, certificate.wCertificateType);
+    EXPECT_EQ(table.Size, certificate.dwLength);
 }

@@ -14,11 +14,9 @@ using namespace testing_support;
 namespace {
 const WORD kCzech = MAKELANGID(LANG_CZECH, SUBLANG_DEFAULT);
 
-std::string SetupExePath() { return ModuleFolder() + "..\\setup.exe"; }
-
 class SetupModule {
 public:
-    SetupModule() : m_hModule(LoadLibraryExA(SetupExePath().c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE)) {}
+    SetupModule() : m_hModule(LoadLibraryExA(ProgramUnderTest().c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE)) {}
     ~SetupModule() {
         if (m_hModule)
             FreeLibrary(m_hModule);
@@ -171,7 +169,7 @@ void ExpectSharedDialogSettings(const DialogTemplate& t) {
 
 TEST(Resources, SetupDialogTemplate) {
     SetupModule module;
-    ASSERT_TRUE(module.Get()) << SetupExePath();
+    ASSERT_TRUE(module.Get()) << ProgramUnderTest();
     std::string bytes = module.Load(RT_DIALOG, IDD_SETUP_DIALOG);
     ASSERT_FALSE(bytes.empty());
     DialogTemplate t = ParseTemplate(bytes);
@@ -287,7 +285,7 @@ TEST(Resources, CursorIsMonochromeWithItsHotSpotAtTheFingerTip) {
 }
 
 TEST(Resources, VersionBlock) {
-    std::string path = SetupExePath();
+    std::string path = ProgramUnderTest();
     DWORD handle = 0;
     DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
     ASSERT_GT(size, 0u);

@@ -11,6 +11,14 @@ std::string ModuleFolder() {
     return folder.substr(0, folder.find_last_of('\\') + 1);
 }
 
+std::string ProgramUnderTest() {
+    char path[MAX_PATH];
+    DWORD length = GetEnvironmentVariableA("SETUP_PROGRAM", path, MAX_PATH);
+    if (length > 0 && length < MAX_PATH)
+        return path;
+    return ModuleFolder() + "..\\setup.exe";
+}
+
 TempFolder::TempFolder() {
     char base[MAX_PATH] = "";
     GetTempPathA(MAX_PATH, base);

@@ -10,6 +10,9 @@ namespace testing_support {
 
 // The folder of the running test program, ending with a backslash.
 std::string ModuleFolder();
+// The setup.exe under test: this build's, or the one the environment variable
+// SETUP_PROGRAM names (a signed copy, say).
+std::string ProgramUnderTest();
 
 // A fresh folder under the system's temporary folder, removed with all its
 // contents when the object goes.
