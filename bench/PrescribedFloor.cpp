@@ -11,6 +11,8 @@
 
 #include <string>
 
+#include "TreeWalk.h"
+
 namespace {
 HWND g_hLabel;
 
@@ -22,30 +24,12 @@ void DispatchWaitingMessages() {
     }
 }
 
-long CopyFolder(const std::string& source, const std::string& target) {
-    CreateDirectoryA(target.c_str(), NULL);
-    long files = 0;
-    WIN32_FIND_DATAA data;
-    HANDLE hFind = FindFirstFileA((source + "\\*.*").c_str(), &data);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return 0;
-    do {
-        std::string name = data.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        std::string to = target + "\\" + name;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            files += CopyFolder(source + "\\" + name, to);
-            continue;
-        }
-        SetWindowTextA(g_hLabel, to.c_str());
-        DispatchWaitingMessages();
-        SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
-        if (CopyFileA((source + "\\" + name).c_str(), to.c_str(), FALSE))
-            ++files;
-    } while (FindNextFileA(hFind, &data));
-    FindClose(hFind);
-    return files;
+// What the install pass must do for one file.
+bool Copy(const std::string& from, const std::string& to) {
+    SetWindowTextA(g_hLabel, to.c_str());
+    DispatchWaitingMessages();
+    SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
 }
 
 // A window of the setup dialog's size with a label styled as its file label.
@@ -76,7 +60,7 @@ int main(int argc, char** argv) {
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    long files = CopyFolder(argv[1], argv[2]);
+    long files = WalkTree(argv[1], argv[2], Copy);
     QueryPerformanceCounter(&end);
     DestroyWindow(hWnd);
     printf("files %ld us %lld\n", files, (end.QuadPart - start.QuadPart) * 1000000 / frequency.QuadPart);
