@@ -14,10 +14,10 @@ if ! command -v gnuplot >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends gnuplot-nox >/dev/null || true
 fi
 
-cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release -DSETUP_BUILD_BENCH=ON >/dev/null
+cmake --no-warn-unused-cli -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release -DSETUP_BUILD_BENCH=ON >/dev/null
 cmake --build build --target setup copy_loop prescribed_floor minimal_dialog minimal_styled_dialog bench_driver -j"$(nproc)" >/dev/null
 # The second toolchain's program, for its size.
-cmake -S . -B build-clang -DCMAKE_TOOLCHAIN_FILE=cmake/clang-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --no-warn-unused-cli -S . -B build-clang -DCMAKE_TOOLCHAIN_FILE=cmake/clang-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
 cmake --build build-clang --target setup -j"$(nproc)" >/dev/null
 
 out=$root/build/bench
