@@ -7,27 +7,10 @@
 
 #include <string>
 
+#include "TreeWalk.h"
+
 namespace {
-long CopyFolder(const std::string& source, const std::string& target) {
-    CreateDirectoryA(target.c_str(), NULL);
-    long files = 0;
-    WIN32_FIND_DATAA data;
-    HANDLE hFind = FindFirstFileA((source + "\\*.*").c_str(), &data);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return 0;
-    do {
-        std::string name = data.cFileName;
-        if (name == "." || name == "..")
-            continue;
-        if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            files += CopyFolder(source + "\\" + name, target + "\\" + name);
-        } else if (CopyFileA((source + "\\" + name).c_str(), (target + "\\" + name).c_str(), FALSE)) {
-            ++files;
-        }
-    } while (FindNextFileA(hFind, &data));
-    FindClose(hFind);
-    return files;
-}
+bool Copy(const std::string& from, const std::string& to) { return CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE; }
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -36,7 +19,7 @@ int main(int argc, char** argv) {
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    long files = CopyFolder(argv[1], argv[2]);
+    long files = WalkTree(argv[1], argv[2], Copy);
     QueryPerformanceCounter(&end);
     printf("files %ld us %lld\n", files, (end.QuadPart - start.QuadPart) * 1000000 / frequency.QuadPart);
     return 0;

@@ -22,7 +22,7 @@ public:
     // package: the folder, ending with a backslash; any name, any length.
     SetupRun(const std::wstring& package, bool withReadme) {
         MakeFoldersWide(package);
-        CopyFileW(Widen(ModuleFolder() + "..\\setup.exe").c_str(), (package + L"setup.exe").c_str(), FALSE);
+        CopyFileW(Widen(ProgramUnderTest()).c_str(), (package + L"setup.exe").c_str(), FALSE);
         WriteFileWide(package + L"actions\\mail\\forward.dll", "forward v2");
         WriteFileWide(package + L"actions\\archive.dll", "archive v2");
         WriteFileWide(package + L"restrictions\\sender.dll", "sender v2");

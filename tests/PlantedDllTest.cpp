@@ -161,7 +161,7 @@ void PlayEveryPath(const TempFolder& package, const std::string& overrides, Modu
 }
 
 void WritePackage(const TempFolder& package) {
-    ASSERT_TRUE(CopyFileA((ModuleFolder() + "..\\setup.exe").c_str(), (package / "setup.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileA(ProgramUnderTest().c_str(), (package / "setup.exe").c_str(), FALSE));
     WriteFile(package / "actions\\archive.dll", "archive v2");
     WriteFile(package / "restrictions\\sender.dll", "sender v2");
     WriteFile(package / "readme.txt", "Plug-ins\r\n");

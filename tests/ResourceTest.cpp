@@ -14,11 +14,9 @@ using namespace testing_support;
 namespace {
 const WORD kCzech = MAKELANGID(LANG_CZECH, SUBLANG_DEFAULT);
 
-std::string SetupExePath() { return ModuleFolder() + "..\\setup.exe"; }
-
 class SetupModule {
 public:
-    SetupModule() : m_hModule(LoadLibraryExA(SetupExePath().c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE)) {}
+    SetupModule() : m_hModule(LoadLibraryExA(ProgramUnderTest().c_str(), NULL, LOAD_LIBRARY_AS_DATAFILE)) {}
     ~SetupModule() {
         if (m_hModule)
             FreeLibrary(m_hModule);
@@ -91,6 +89,8 @@ private:
     size_t m_pos;
 };
 
+// The predefined classes by their ordinals; a class stored by name comes back
+// quoted, so that a template naming "Button" instead of 0x80 shows up.
 std::string ClassName(const std::string& raw) {
     if (raw == "#128")
         return "Button";
@@ -98,7 +98,7 @@ std::string ClassName(const std::string& raw) {
         return "Edit";
     if (raw == "#130")
         return "Static";
-    return raw;
+    return "\"" + raw + "\"";
 }
 
 DialogTemplate ParseTemplate(const std::string& bytes) {
@@ -169,7 +169,7 @@ void ExpectSharedDialogSettings(const DialogTemplate& t) {
 
 TEST(Resources, SetupDialogTemplate) {
     SetupModule module;
-    ASSERT_TRUE(module.Get()) << SetupExePath();
+    ASSERT_TRUE(module.Get()) << ProgramUnderTest();
     std::string bytes = module.Load(RT_DIALOG, IDD_SETUP_DIALOG);
     ASSERT_FALSE(bytes.empty());
     DialogTemplate t = ParseTemplate(bytes);
@@ -351,7 +351,7 @@ TEST(Resources, CursorIsMonochromeWithItsHotSpotAtTheFingerTipAtEverySize) {
 }
 
 TEST(Resources, VersionBlock) {
-    std::string path = SetupExePath();
+    std::string path = ProgramUnderTest();
     DWORD handle = 0;
     DWORD size = GetFileVersionInfoSizeA(path.c_str(), &handle);
     ASSERT_GT(size, 0u);

@@ -27,7 +27,8 @@ TEST(CString, GrowsPastItsFirstBuffer) {
     }
     EXPECT_EQ(500, text.GetLength());
     EXPECT_EQ(expected, static_cast<LPCSTR>(text));
-    text = text;  // self-assignment keeps the text
+    const CString& same = text;
+    text = same;  // self-assignment keeps the text
     EXPECT_EQ(expected, static_cast<LPCSTR>(text));
 }
 

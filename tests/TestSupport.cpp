@@ -11,6 +11,14 @@ std::string ModuleFolder() {
     return folder.substr(0, folder.find_last_of('\\') + 1);
 }
 
+std::string ProgramUnderTest() {
+    char path[MAX_PATH];
+    DWORD length = GetEnvironmentVariableA("SETUP_PROGRAM", path, MAX_PATH);
+    if (length > 0 && length < MAX_PATH)
+        return path;
+    return ModuleFolder() + "..\\setup.exe";
+}
+
 TempFolder::TempFolder() {
     char base[MAX_PATH] = "";
     GetTempPathA(MAX_PATH, base);
@@ -202,6 +210,22 @@ void MessageBoxCloser::Run() {
         for (int i = 0; i < 500 && IsWindow(hBox); ++i)
             Sleep(10);
     }
+}
+
+DWORD RunAndWait(const std::string& commandLine, const std::string& folder, DWORD timeoutMs) {
+    STARTUPINFOA startup = {};
+    startup.cb = sizeof(startup);
+    PROCESS_INFORMATION process = {};
+    std::vector<char> line(commandLine.begin(), commandLine.end());
+    line.push_back(0);
+    if (!CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, folder.c_str(), &startup, &process))
+        return 99;
+    DWORD code = 99;
+    if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0)
+        GetExitCodeProcess(process.hProcess, &code);
+    CloseHandle(process.hThread);
+    CloseHandle(process.hProcess);
+    return code;
 }
 
 }  // namespace testing_support

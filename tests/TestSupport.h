@@ -10,6 +10,9 @@ namespace testing_support {
 
 // The folder of the running test program, ending with a backslash.
 std::string ModuleFolder();
+// The setup.exe under test: this build's, or the one the environment variable
+// SETUP_PROGRAM names (a signed copy, say).
+std::string ProgramUnderTest();
 
 // A fresh folder under the system's temporary folder, removed with all its
 // contents when the object goes.
@@ -84,6 +87,10 @@ private:
 
 // The text of a window.
 std::string WindowText(HWND hWnd);
+
+// Runs the command line in the folder and waits for it to end; its exit code,
+// or 99 when it could not be started or did not end within the time.
+DWORD RunAndWait(const std::string& commandLine, const std::string& folder, DWORD timeoutMs = 30000);
 
 // A visible dialog of the process with that caption and, unless markerId is
 // 0, a control with that id (0xFFFF: a message box's text); null when none.

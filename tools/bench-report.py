@@ -1,7 +1,7 @@
 #!/usr/bin/env python3
 """Turns the benchmark samples into the table, results.csv and results.png.
 
-    bench-report.py samples.csv out-folder exe-size "imports" cores [where]
+    bench-report.py samples.csv out-folder gcc=SIZE,clang=SIZE "imports" cores [where]
 
 Run 0 is the warm-up and is left out. Every figure is the median of the other
 runs with their min and max; every ratio is taken run by run, then its
@@ -45,12 +45,16 @@ def main():
 
     for kind, files, mib in (("small", SMALL_FILES, SMALL_MIB), ("large", LARGE_FILES, LARGE_MIB)):
         label = "5,000 x 4 KiB" if kind == "small" else "8 x 64 MiB"
-        for who, key in (("install pass", "install"), ("bare CopyFileA loop", "loop"),
-                         ("xcopy /E /I /Y", "xcopy"), ("cp -r (Linux)", "cp")):
+        for who, key in (("install pass", "install"), ("floor of prescribed work", "floor"),
+                         ("bare CopyFileA loop", "loop"), ("xcopy /E /I /Y", "xcopy"), ("cp -r (Linux)", "cp")):
             metric = "%s_%s_ms" % (kind, key)
             add(label, who + " time", "ms", lambda r, m=metric: r[m])
             add(label, who + " files/s", "files/s", lambda r, m=metric, n=files: n / (r[m] / 1000.0))
             add(label, who + " MiB/s", "MiB/s", lambda r, m=metric, s=mib: s / (r[m] / 1000.0))
+        add(label, "ratio install / floor of prescribed work", "x",
+            lambda r, k=kind: r[k + "_install_ms"] / r[k + "_floor_ms"], "<= 1.05", lambda v: v <= 1.05)
+        add(label, "ratio floor of prescribed work / bare loop", "x",
+            lambda r, k=kind: r[k + "_floor_ms"] / r[k + "_loop_ms"])
         limit = 1.5 if kind == "small" else 1.02
         add(label, "ratio install / bare loop", "x", lambda r, k=kind: r[k + "_install_ms"] / r[k + "_loop_ms"],
             "<= %.2f" % limit, lambda v, l=limit: v <= l)
@@ -78,7 +82,8 @@ def main():
     add("memory", "minimal dialog with setup's manifest, peak working set", "KiB", lambda r: r["styled_peak_kib"])
     add("memory", "ratio setup / minimal with manifest", "x", lambda r: r["peak_kib"] / r["styled_peak_kib"])
 
-    size = int(size)
+    # "gcc=N,clang=M": the size of each toolchain's setup.exe.
+    sizes = [part.split("=") for part in size.split(",")]
     dlls = imports.split()
     system = {"advapi32.dll", "comctl32.dll", "gdi32.dll", "kernel32.dll", "msvcrt.dll", "shell32.dll",
               "user32.dll", "version.dll"}
@@ -93,8 +98,11 @@ def main():
                           "%.3f" % hi if unit == "x" else "%.1f" % hi, goal, met))
         else:
             table.append((section, name, unit, "n/a", "n/a", "n/a", goal, "no data"))
-    table.append(("size", "setup.exe", "bytes", str(size), str(size), str(size), "<= 65536",
-                  "met" if size <= 65536 else "missed"))
+    for toolchain, value in sizes:
+        value = int(value)
+        table.append(("size", "setup.exe, %s" % toolchain, "bytes", str(value), str(value), str(value),
+                      "<= 40960 (stretch 32768)",
+                      "met, stretch met" if value <= 32768 else ("met" if value <= 40960 else "missed")))
     table.append(("size", "imported DLLs", "", " ".join(dlls), "", "", "system DLLs only",
                   "met" if all(d in system for d in dlls) else "missed"))
 

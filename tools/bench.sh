@@ -14,8 +14,11 @@ if ! command -v gnuplot >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends gnuplot-nox >/dev/null || true
 fi
 
-cmake -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release -DSETUP_BUILD_BENCH=ON >/dev/null
-cmake --build build --target setup copy_loop minimal_dialog minimal_styled_dialog bench_driver -j"$(nproc)" >/dev/null
+cmake --no-warn-unused-cli -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release -DSETUP_BUILD_BENCH=ON >/dev/null
+cmake --build build --target setup copy_loop prescribed_floor minimal_dialog minimal_styled_dialog bench_driver -j"$(nproc)" >/dev/null
+# The second toolchain's program, for its size.
+cmake --no-warn-unused-cli -S . -B build-clang -DCMAKE_TOOLCHAIN_FILE=cmake/clang-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
+cmake --build build-clang --target setup -j"$(nproc)" >/dev/null
 
 out=$root/build/bench
 mkdir -p "$out"
@@ -96,9 +99,11 @@ measure() { # run kind what
       driver install "C:\\bench\\$kind\\setup.exe" hidden > "$out/last.txt"
       record "$run" "${kind}_hidden_ms" "$(awk '/^install_ms/ {print $2}' "$out/last.txt")"
       ;;
-    loop)
-      us=$(wine "$root/build/bench/copy_loop.exe" "$src" 'C:\bench\engine\Actions' </dev/null 2>/dev/null | tr -d '\r' | awk '{print $4}')
-      record "$run" "${kind}_loop_ms" "$(awk -v us="$us" 'BEGIN { printf "%.3f", us / 1000 }')"
+    loop|floor)
+      local helper=copy_loop
+      [ "$what" = floor ] && helper=prescribed_floor
+      us=$(wine "$root/build/bench/$helper.exe" "$src" 'C:\bench\engine\Actions' </dev/null 2>/dev/null | tr -d '\r' | awk '{print $4}')
+      record "$run" "${kind}_${what}_ms" "$(awk -v us="$us" 'BEGIN { printf "%.3f", us / 1000 }')"
       ;;
     xcopy)
       record "$run" "${kind}_xcopy_ms" "$(driver xcopy "$src" 'C:\bench\engine\Actions' | awk '/^xcopy_ms/ {print $2}')"
@@ -118,8 +123,8 @@ for run in $(seq 0 "$runs"); do
     # An unmeasured copy first, so that every measured one finds the disk and
     # the page cache in the same state; the order turns round every run.
     wine "$root/build/bench/copy_loop.exe" "C:\\bench\\$kind\\actions" 'C:\bench\engine\Actions' </dev/null >/dev/null 2>&1
-    order="install loop xcopy cp"
-    [ "$kind" = small ] && order="install hidden loop xcopy cp"
+    order="install floor loop xcopy cp"
+    [ "$kind" = small ] && order="install hidden floor loop xcopy cp"
     [ $((run % 2)) -eq 1 ] && order=$(echo "$order" | tr ' ' '\n' | tac | tr '\n' ' ')
     for what in $order; do measure "$run" "$kind" "$what"; done
   done
@@ -135,6 +140,6 @@ for run in $(seq 0 "$runs"); do
 done
 rm -rf "$target"
 
-size=$(stat -c %s build/setup.exe)
+size="gcc=$(stat -c %s build/setup.exe),clang=$(stat -c %s build-clang/setup.exe)"
 imports=$(i686-w64-mingw32-objdump -p build/setup.exe | awk '/DLL Name:/ {print tolower($3)}' | sort | tr '\n' ' ')
 python3 tools/bench-report.py "$csv" "$out" "$size" "$imports" "$(nproc)" "$where"

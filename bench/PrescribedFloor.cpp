@@ -1,0 +1,68 @@
+// The floor of the work the install pass must do per file, written straight
+// on Win32 without the program's framework: show the target path in a visible
+// label, dispatch the messages that are waiting, clear the target's
+// attributes and copy the file over it. Like the program it runs with the
+// common-controls-6 manifest, and it times itself from inside.
+//   prescribed_floor.exe <source folder> <target folder>
+// Prints "files <n> us <microseconds>".
+#include <windows.h>
+#include <commctrl.h>
+#include <stdio.h>
+
+#include <string>
+
+#include "TreeWalk.h"
+
+namespace {
+HWND g_hLabel;
+
+void DispatchWaitingMessages() {
+    MSG msg;
+    while (PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        TranslateMessage(&msg);
+        DispatchMessageA(&msg);
+    }
+}
+
+// What the install pass must do for one file.
+bool Copy(const std::string& from, const std::string& to) {
+    SetWindowTextA(g_hLabel, to.c_str());
+    DispatchWaitingMessages();
+    SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
+}
+
+// A window of the setup dialog's size with a label styled as its file label.
+HWND CreateProgressWindow() {
+    WNDCLASSA wc = {};
+    wc.lpfnWndProc = DefWindowProcA;
+    wc.hInstance = GetModuleHandleA(NULL);
+    wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    wc.lpszClassName = "PrescribedFloor";
+    RegisterClassA(&wc);
+    HWND hWnd = CreateWindowExA(0, wc.lpszClassName, "Floor", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 100, 100,
+                                390, 190, NULL, NULL, wc.hInstance, NULL);
+    g_hLabel = CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE | SS_LEFTNOWORDWRAP | SS_NOPREFIX |
+                                   SS_CENTERIMAGE | SS_SUNKEN, 15, 120, 345, 24, hWnd, NULL, wc.hInstance, NULL);
+    SendMessageA(g_hLabel, WM_SETFONT, reinterpret_cast<WPARAM>(GetStockObject(DEFAULT_GUI_FONT)), FALSE);
+    UpdateWindow(hWnd);
+    DispatchWaitingMessages();
+    return hWnd;
+}
+}  // namespace
+
+int main(int argc, char** argv) {
+    if (argc < 3)
+        return 2;
+    INITCOMMONCONTROLSEX init = {sizeof(init), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
+    InitCommonControlsEx(&init);
+    HWND hWnd = CreateProgressWindow();
+    LARGE_INTEGER frequency, start, end;
+    QueryPerformanceFrequency(&frequency);
+    QueryPerformanceCounter(&start);
+    long files = WalkTree(argv[1], argv[2], Copy);
+    QueryPerformanceCounter(&end);
+    DestroyWindow(hWnd);
+    printf("files %ld us %lld\n", files, (end.QuadPart - start.QuadPart) * 1000000 / frequency.QuadPart);
+    return 0;
+}
