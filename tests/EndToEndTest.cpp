@@ -281,11 +281,19 @@ int CheckMessage(HWND hDlg, const DpiCase& c) {
     return FirstLineHeight(shown, navy);
 }
 
-// The readme's first line, leaving out the caret at its start.
+// The readme's first line, leaving out the caret at its start. Measured once
+// the edit shows its white page: a window just shown may hold other pixels
+// for a moment.
 int ReadmeTextHeight(HWND hReadme) {
     HWND hEdit = GetDlgItem(hReadme, IDC_README_EDIT);
     const InkTest text = InkOn(RGB(255, 255, 255));
-    Pixels shown = CaptureWhenDrawn(hEdit, text);
+    Pixels shown;
+    WaitUntil(
+        [&] {
+            shown = CaptureWhenDrawn(hEdit, text);
+            return InkCount(shown, text) * 2 < shown.Width() * shown.Height();
+        },
+        10000, 100);
     return FirstLineHeight(RightOf(shown, shown.Width() / 20), text);
 }
 
