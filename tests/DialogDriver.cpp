@@ -29,11 +29,9 @@ HWND WaitForProgramDialog(DWORD processId, int markerId, DWORD timeoutMs) {
 
 HWND FindMessageBox(DWORD processId, const char* caption) { return FindVisibleDialog(processId, caption, 0xFFFF); }
 
-std::string ItemText(HWND hDlg, int id) {
-    char text[4096] = "";
-    GetDlgItemTextA(hDlg, id, text, sizeof(text));
-    return text;
-}
+std::string ItemText(HWND hDlg, int id) { return ControlText(GetDlgItem(hDlg, id)); }
+
+std::wstring ItemTextW(HWND hDlg, int id) { return ControlTextW(GetDlgItem(hDlg, id)); }
 
 bool ItemVisible(HWND hDlg, int id) { return IsWindowVisible(GetDlgItem(hDlg, id)) != FALSE; }
 

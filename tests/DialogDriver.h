@@ -10,6 +10,10 @@
 
 namespace testing_support {
 
+// The engine download page, written out: the address the user must reach,
+// not the setting the program is built with.
+const char kDownloadAddress[] = "https://vantrellis.com/products/downloads/engine.php";
+
 // Polls every pollMs until the condition holds; false when the time ran out.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000, DWORD pollMs = 20);
 
@@ -21,7 +25,9 @@ HWND WaitForProgramDialog(DWORD processId, int markerId, DWORD timeoutMs = 10000
 // A visible message box of the process with the given caption, or null.
 HWND FindMessageBox(DWORD processId, const char* caption);
 
+// The whole text of a control, as ANSI and as wide characters.
 std::string ItemText(HWND hDlg, int id);
+std::wstring ItemTextW(HWND hDlg, int id);
 bool ItemVisible(HWND hDlg, int id);
 bool ItemEnabled(HWND hDlg, int id);
 // Presses a button: Press sends it the click message, Click moves the mouse

@@ -92,7 +92,7 @@ TEST(EndToEnd, NoEngineThenDownloadThenInstallIntoEveryEditionThenFinish) {
     Click(hDlg, IDOK);
     ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
     EXPECT_EQ(SETUP_TEXT_AFTER_DOWNLOAD, ItemText(hDlg, IDC_MESSAGE));
-    EXPECT_EQ(std::vector<std::string>{SETUP_ENGINE_DOWNLOAD}, browser.WaitForAddresses(1));
+    EXPECT_EQ(std::vector<std::string>{kDownloadAddress}, browser.WaitForAddresses(1));
     SaveScreenshot(hDlg, "4-after-download");
 
     // The user installs the engine: two editions, each with both folders.

@@ -146,7 +146,7 @@ TEST_F(SetupDialogTest, NoEngineThenDownloadThenInstallThenEscape) {
     EXPECT_EQ(0, seen.stateAfterDownload);
     EXPECT_EQ(SETUP_TEXT_SUCCESS, seen.successText);
     EXPECT_EQ(engineFolder + "restrictions\\r.dll", seen.fileLabel) << "the last file copied";
-    EXPECT_EQ(std::vector<std::string>{SETUP_ENGINE_DOWNLOAD}, browser.WaitForAddresses(1));
+    EXPECT_EQ(std::vector<std::string>{kDownloadAddress}, browser.WaitForAddresses(1));
     EXPECT_TRUE(FileExists(engineFolder + "actions\\a.dll"));
     EXPECT_TRUE(FileExists(engineFolder + "restrictions\\r.dll"));
 }
