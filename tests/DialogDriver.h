@@ -34,11 +34,38 @@ bool ItemEnabled(HWND hDlg, int id);
 // onto it and clicks as a user does.
 void Press(HWND hDlg, int id);
 void Click(HWND hDlg, int id);
+// Clicks the middle of a window n times in a row, at once, whatever its state:
+// the events queue up for its thread as real mouse input.
+void ClickNow(HWND hWnd, int nClicks = 1);
+// Makes the window the foreground window and lets it settle on the screen.
+void BringToFront(HWND hWnd);
+void ClickAt(int x, int y, int nClicks = 1);
+// Types one key, with a modifier held (VK_MENU for Alt) when not 0.
+void TypeKey(WORD vk, WORD modifier = 0);
 // Clicks the button until its window is gone, as a user clicks again when
 // the first click came too early to count; false when it never went.
 bool ClickToClose(HWND hDlg, int id);
 // Reads a message box's text and presses its OK button.
 std::string CloseMessageBox(HWND hBox);
+
+// Stops a thread of another program for the object's life, as if it were
+// busy: what is sent, posted or typed to it meanwhile waits in its queue.
+class ThreadFreeze {
+public:
+    explicit ThreadFreeze(DWORD threadId);
+    ~ThreadFreeze();
+    ThreadFreeze(const ThreadFreeze&) = delete;
+    ThreadFreeze& operator=(const ThreadFreeze&) = delete;
+
+private:
+    HANDLE m_hThread;
+};
+
+// Where the screen shows the close box of a captioned window.
+RECT CloseBoxRect(HWND hWnd);
+// How many pixels of that part of the screen are nearly black: the glyph of
+// an available close box is, a greyed one has none.
+int DarkPixelsOnScreen(const RECT& area);
 
 // Saves what the screen shows of the window as <screenshot folder>\name.bmp;
 // the folder comes from SETUP_SCREENSHOT_DIR (a Unix path).

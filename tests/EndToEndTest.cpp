@@ -5,75 +5,12 @@
 
 #include "DialogDriver.h"
 #include "InstallFixture.h"
+#include "SetupRun.h"
 #include "Settings.h"
 #include "resource.h"
 #include "ui/SetupTexts.h"
 
 using namespace testing_support;
-
-namespace {
-// setup.exe beside a package of plug-ins, running.
-class SetupRun {
-public:
-    SetupRun(const TempFolder& package, bool withReadme) {
-        CopyFileA((ModuleFolder() + "..\\setup.exe").c_str(), (package / "setup.exe").c_str(), FALSE);
-        WriteFile(package / "actions\\mail\\forward.dll", "forward v2");
-        WriteFile(package / "actions\\archive.dll", "archive v2");
-        WriteFile(package / "restrictions\\sender.dll", "sender v2");
-        if (withReadme)
-            WriteFile(package / "readme.txt", "Vantrellis plug-ins\r\n\r\nThank you for installing.\r\n");
-
-        STARTUPINFOA startup = {};
-        startup.cb = sizeof(startup);
-        std::string command = "\"" + package.Path() + "setup.exe\"";
-        std::vector<char> line(command.begin(), command.end());
-        line.push_back(0);
-        // Started from another folder: the package is found beside the program.
-        m_started = CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, ModuleFolder().c_str(), &startup,
-                                   &m_process) != FALSE;
-    }
-    ~SetupRun() {
-        if (!m_started)
-            return;
-        if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
-            TerminateProcess(m_process.hProcess, 1);
-        CloseHandle(m_process.hThread);
-        CloseHandle(m_process.hProcess);
-    }
-    bool Started() const { return m_started; }
-    DWORD Id() const { return m_process.dwProcessId; }
-    bool Ended(DWORD timeoutMs) const { return WaitForSingleObject(m_process.hProcess, timeoutMs) == WAIT_OBJECT_0; }
-    HWND SetupDialog() const { return WaitForProgramDialog(Id(), IDC_FILE, 30000); }
-
-private:
-    bool m_started = false;
-    PROCESS_INFORMATION m_process = {};
-};
-
-bool ButtonReads(HWND hDlg, const char* caption) {
-    return WaitUntil([&] { return ItemText(hDlg, IDOK) == caption && ItemEnabled(hDlg, IDOK); }, 20000);
-}
-
-std::string Content(const std::string& path) {
-    std::string content;
-    ReadFile(path, &content);
-    return content;
-}
-
-// Waits for the readme dialog and closes it with "&Continue".
-bool ContinuePastReadme(const SetupRun& run) {
-    HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
-    if (hReadme) {
-        HWND hSetup = GetWindow(hReadme, GW_OWNER);
-        ClickToClose(hReadme, IDOK);
-        // The setup dialog takes the user's clicks again once it is active.
-        WaitUntil([&] { return IsWindowEnabled(hSetup) && GetForegroundWindow() == hSetup; });
-        Sleep(200);
-    }
-    return hReadme != NULL;
-}
-}  // namespace
-
 TEST(EndToEnd, NoEngineThenDownloadThenInstallIntoEveryEditionThenFinish) {
     BrowserRecorder browser;
     TempFolder package, engines;
