@@ -31,8 +31,6 @@ HWND FindMessageBox(DWORD processId, const char* caption) { return FindVisibleDi
 
 std::string ItemText(HWND hDlg, int id) { return ControlText(GetDlgItem(hDlg, id)); }
 
-std::wstring ItemTextW(HWND hDlg, int id) { return ControlTextW(GetDlgItem(hDlg, id)); }
-
 bool ItemVisible(HWND hDlg, int id) { return IsWindowVisible(GetDlgItem(hDlg, id)) != FALSE; }
 
 bool ItemEnabled(HWND hDlg, int id) { return IsWindowEnabled(GetDlgItem(hDlg, id)) != FALSE; }

@@ -25,9 +25,8 @@ HWND WaitForProgramDialog(DWORD processId, int markerId, DWORD timeoutMs = 10000
 // A visible message box of the process with the given caption, or null.
 HWND FindMessageBox(DWORD processId, const char* caption);
 
-// The whole text of a control, as ANSI and as wide characters.
+// The whole text of a control.
 std::string ItemText(HWND hDlg, int id);
-std::wstring ItemTextW(HWND hDlg, int id);
 bool ItemVisible(HWND hDlg, int id);
 bool ItemEnabled(HWND hDlg, int id);
 // Presses a button: Press sends it the click message, Click moves the mouse

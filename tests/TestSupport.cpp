@@ -124,12 +124,6 @@ std::string ControlText(HWND hControl) {
     return text.data();
 }
 
-std::wstring ControlTextW(HWND hControl) {
-    std::vector<wchar_t> text(SendMessageW(hControl, WM_GETTEXTLENGTH, 0, 0) + 1, 0);
-    SendMessageW(hControl, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    return text.data();
-}
-
 MessageBoxCloser::MessageBoxCloser(const char* caption)
     : m_caption(caption), m_hStop(CreateEventA(NULL, TRUE, FALSE, NULL)), m_hThread(NULL) {
     InitializeCriticalSection(&m_lock);

@@ -80,11 +80,9 @@ private:
     std::vector<SeenMessageBox> m_seen;
 };
 
-// The whole text of a window, and of a control (also one of another process)
-// as ANSI and as wide characters.
+// The whole text of a window, and of a control (also one of another process).
 std::string WindowText(HWND hWnd);
 std::string ControlText(HWND hControl);
-std::wstring ControlTextW(HWND hControl);
 
 // A visible dialog of the process with that caption and, unless markerId is
 // 0, a control with that id (0xFFFF: a message box's text); null when none.
