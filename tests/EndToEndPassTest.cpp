@@ -77,13 +77,15 @@ bool CloseBoxAvailable(HWND hDlg) {
     return WaitUntil([&] { return DarkPixelsOnScreen(CloseBoxRect(hDlg)) > 0; }, 5000);
 }
 
-// Another program sends and posts progress reports whose lParam points into
-// nowhere, at the program's own image (readable, but no path) or is 1.
-void ForgeProgressReports(HWND hDlg, const SetupRun& run) {
+// Another program posts, and unless told otherwise sends, progress reports
+// whose lParam points into nowhere, at the program's own image (readable, but
+// no path) or is 1.
+void ForgeProgressReports(HWND hDlg, const SetupRun& run, bool send = true) {
     const LPARAM garbage[] = {1, static_cast<LPARAM>(0xDEAD0000), static_cast<LPARAM>(run.ImageBase())};
     for (LPARAM lParam : garbage) {
         DWORD_PTR result = 0;
-        SendMessageTimeoutA(hDlg, kProgressMessage, 0, lParam, SMTO_NORMAL, 5000, &result);
+        if (send)
+            SendMessageTimeoutA(hDlg, kProgressMessage, 0, lParam, SMTO_NORMAL, 5000, &result);
         PostMessageA(hDlg, kProgressMessage, 0, lParam);
     }
 }
@@ -128,7 +130,7 @@ TEST(EndToEndPass, CommandsDuringAPassAreIgnoredAndClosingWorksAfterIt) {
          [](HWND h, const SetupRun&) { AltF4(h); }},
         {"an install request", [](HWND h, const SetupRun&) { PostMessageA(h, kInstallMessage, 0, 0); },
          [](HWND h, const SetupRun&) { Escape(h); }},
-        {"forged progress reports", ForgeProgressReports,
+        {"forged progress reports", [](HWND h, const SetupRun& run) { ForgeProgressReports(h, run); },
          [](HWND h, const SetupRun& run) {
              ForgeProgressReports(h, run);  // outside a pass as well
              ClickCloseBox(h);
@@ -226,9 +228,11 @@ TEST(EndToEndPass, ProgressReportsHandleWhatWaits) {
     HeldPass pass("lb\\Actions\\archive.dll", true);
     ASSERT_TRUE(pass.Start());
     {
-        // Queued behind the box's OK: the next file's report must handle it.
+        // Queued behind the box's OK: the next file's report must handle
+        // them, forged reports inside a real one among them.
         ThreadFreeze busy(pass.run.ThreadId());
         pass.PostBoxOk();
+        ForgeProgressReports(pass.hDlg, pass.run, false);
         PostMessageA(pass.hDlg, kShowReadmeMessage, 0, 0);
     }
     HWND hReadme = WaitForProgramDialog(pass.run.Id(), IDC_README_EDIT, 20000);
@@ -244,4 +248,5 @@ TEST(EndToEndPass, ProgressReportsHandleWhatWaits) {
     EXPECT_EQ("sender v2", Content(pass.engines / "lb\\Restrictions\\sender.dll"));
     AltF4(pass.hDlg);
     EXPECT_TRUE(pass.run.Ended(10000));
+    EXPECT_EQ(0u, pass.run.ExitCode()) << "ended, not crashed";
 }
