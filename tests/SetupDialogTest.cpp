@@ -172,17 +172,29 @@ TEST_F(SetupDialogTest, ACopyFailureOffersAnotherTry) {
     app.m_pMainWnd = &dlg;
     std::string text, box;
     int state = -1;
+    // The system menu's Close, as the menu the user opens shows it.
+    const auto closeEnabled = [](HWND hDlg) {
+        UINT menuState = GetMenuState(GetSystemMenu(hDlg, FALSE), SC_CLOSE, MF_BYCOMMAND);
+        return menuState != static_cast<UINT>(-1) && !(menuState & (MF_GRAYED | MF_DISABLED));
+    };
+    bool closeBefore = false, closeDuring = true, closeAfter = false;
     RunWithUser(dlg, [&] {
         HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_FILE);
+        closeBefore = closeEnabled(hDlg);
         Press(hDlg, IDOK);
         HWND hBox = NULL;
         ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(GetCurrentProcessId(), "Vantrellis Setup")) != NULL; }));
+        closeDuring = closeEnabled(hDlg);
         box = CloseMessageBox(hBox);
         ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Install"); }));
         text = ItemText(hDlg, IDC_MESSAGE);
         state = dlg.GetState();
+        closeAfter = closeEnabled(hDlg);
         PostMessageA(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
     });
+    EXPECT_TRUE(closeBefore);
+    EXPECT_FALSE(closeDuring) << "Close is greyed while the pass runs";
+    EXPECT_TRUE(closeAfter);
     EXPECT_EQ(SETUP_TEXT_COPY_ERROR, text);
     EXPECT_EQ(0, state) << "the next press runs a fresh pass";
     EXPECT_EQ(0u, box.find("It was not possible to copy file to " + engineFolder + "actions\\a.dll"));
