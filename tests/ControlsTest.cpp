@@ -222,8 +222,14 @@ TEST(CEditEx, ColoursBrushAndFont) {
     EXPECT_TRUE(edit.GetRuntimeClass()->IsDerivedFrom(&CEdit::classCEdit));
 
     EXPECT_EQ(GetSysColor(COLOR_WINDOW), edit.SetBkColor(RGB(255, 255, 255))) << "the colour of construction";
-    EXPECT_EQ(RGB(255, 255, 255), edit.SetBkColor(RGB(255, 255, 255)));
-    EXPECT_EQ(RGB(255, 255, 255), edit.SetBkColor(RGB(0, 128, 0)));
+    // Each call replaces the brush, the same colour too, and frees the old one.
+    for (COLORREF colour : {RGB(255, 255, 255), RGB(0, 128, 0)}) {
+        HBRUSH hOld = edit.GetBkBrush();
+        ASSERT_EQ(static_cast<DWORD>(OBJ_BRUSH), GetObjectType(hOld));
+        EXPECT_EQ(RGB(255, 255, 255), edit.SetBkColor(colour));
+        EXPECT_EQ(0u, GetObjectType(hOld)) << "the old brush is deleted";
+        EXPECT_NE(hOld, edit.GetBkBrush());
+    }
     LOGBRUSH logBrush = {};
     GetObjectA(edit.GetBkBrush(), sizeof(logBrush), &logBrush);
     EXPECT_EQ(RGB(0, 128, 0), logBrush.lbColor) << "the brush follows the colour";

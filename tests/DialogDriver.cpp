@@ -29,11 +29,7 @@ HWND WaitForProgramDialog(DWORD processId, int markerId, DWORD timeoutMs) {
 
 HWND FindMessageBox(DWORD processId, const char* caption) { return FindVisibleDialog(processId, caption, 0xFFFF); }
 
-std::string ItemText(HWND hDlg, int id) {
-    char text[4096] = "";
-    GetDlgItemTextA(hDlg, id, text, sizeof(text));
-    return text;
-}
+std::string ItemText(HWND hDlg, int id) { return ControlText(GetDlgItem(hDlg, id)); }
 
 bool ButtonReads(HWND hDlg, const char* caption, DWORD timeoutMs) {
     return WaitUntil([&] { return ItemText(hDlg, IDOK) == caption && ItemEnabled(hDlg, IDOK); }, timeoutMs);
@@ -49,20 +45,84 @@ void Click(HWND hDlg, int id) {
     // A user clicks what is there and enabled, and the click activates the
     // window first.
     WaitUntil([&] { return IsWindowEnabled(hDlg) && IsWindowEnabled(GetDlgItem(hDlg, id)); }, 5000);
-    SetForegroundWindow(hDlg);
-    WaitUntil([&] { return GetForegroundWindow() == hDlg; }, 2000);
+    BringToFront(hDlg);
+    ClickNow(GetDlgItem(hDlg, id));
+}
+
+void BringToFront(HWND hWnd) {
+    SetForegroundWindow(hWnd);
+    WaitUntil([&] { return GetForegroundWindow() == hWnd; }, 2000);
     // A window that has just come up is clickable once it is on the screen;
     // no user is faster than this.
     Sleep(250);
-    RECT rect;
-    GetWindowRect(GetDlgItem(hDlg, id), &rect);
-    SetCursorPos((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2);
-    INPUT inputs[2] = {};
-    inputs[0].type = inputs[1].type = INPUT_MOUSE;
-    inputs[0].mi.dwFlags = MOUSEEVENTF_LEFTDOWN;
-    inputs[1].mi.dwFlags = MOUSEEVENTF_LEFTUP;
-    SendInput(2, inputs, sizeof(INPUT));
 }
+
+void ClickNow(HWND hWnd, int nClicks) {
+    RECT rect;
+    GetWindowRect(hWnd, &rect);
+    ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, nClicks);
+}
+
+void ClickAt(int x, int y, int nClicks) {
+    SetCursorPos(x, y);
+    // Each event carries the point: the cursor the system reports may still
+    // lag behind the move.
+    LONG dx = (x * 65536 + GetSystemMetrics(SM_CXSCREEN) - 1) / GetSystemMetrics(SM_CXSCREEN);
+    LONG dy = (y * 65536 + GetSystemMetrics(SM_CYSCREEN) - 1) / GetSystemMetrics(SM_CYSCREEN);
+    std::vector<INPUT> inputs(2 * nClicks);
+    for (size_t i = 0; i < inputs.size(); ++i) {
+        inputs[i].type = INPUT_MOUSE;
+        inputs[i].mi.dx = dx;
+        inputs[i].mi.dy = dy;
+        inputs[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | (i % 2 ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void TypeKey(WORD vk, WORD modifier) {
+    std::vector<INPUT> inputs;
+    for (WORD key : {modifier, vk})
+        if (key) {
+            INPUT down = {};
+            down.type = INPUT_KEYBOARD;
+            down.ki.wVk = key;
+            inputs.push_back(down);
+        }
+    for (size_t i = inputs.size(); i-- > 0;) {
+        INPUT up = inputs[i];
+        up.ki.dwFlags = KEYEVENTF_KEYUP;
+        inputs.push_back(up);
+    }
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+ThreadFreeze::ThreadFreeze(DWORD threadId)
+    : m_hThread(OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, threadId)) {
+    if (!m_hThread)
+        return;
+    SuspendThread(m_hThread);
+    // Returns once the thread has really stopped.
+    CONTEXT context = {};
+    context.ContextFlags = CONTEXT_CONTROL;
+    GetThreadContext(m_hThread, &context);
+}
+
+ThreadFreeze::~ThreadFreeze() {
+    if (!m_hThread)
+        return;
+    ResumeThread(m_hThread);
+    CloseHandle(m_hThread);
+}
+
+RECT CloseBoxRect(HWND hWnd) {
+    RECT window;
+    GetWindowRect(hWnd, &window);
+    int frame = GetSystemMetrics(SM_CXDLGFRAME);
+    RECT box = {window.right - frame - GetSystemMetrics(SM_CXSIZE), window.top + frame, window.right - frame,
+                window.top + frame + GetSystemMetrics(SM_CYCAPTION)};
+    return box;
+}
+
 
 bool ClickToClose(HWND hDlg, int id) {
     for (int attempt = 0; attempt < 4 && IsWindow(hDlg); ++attempt) {
@@ -88,6 +148,58 @@ std::string WindowsPathOf(const std::string& unixPath) {
     return path;
 }
 
+namespace {
+// What the screen shows of an area, as a bottom-up 24-bit image.
+class ScreenCapture {
+public:
+    explicit ScreenCapture(const RECT& area)
+        : m_width(area.right - area.left), m_height(area.bottom - area.top), m_bits(NULL) {
+        m_info.bmiHeader = BITMAPINFOHEADER();
+        m_info.bmiHeader.biSize = sizeof(m_info.bmiHeader);
+        m_info.bmiHeader.biWidth = m_width;
+        m_info.bmiHeader.biHeight = m_height;
+        m_info.bmiHeader.biPlanes = 1;
+        m_info.bmiHeader.biBitCount = 24;
+        HDC hScreen = GetDC(NULL);
+        HDC hMemory = CreateCompatibleDC(hScreen);
+        m_hBitmap = CreateDIBSection(hScreen, &m_info, DIB_RGB_COLORS, &m_bits, NULL, 0);
+        HGDIOBJ hOld = SelectObject(hMemory, m_hBitmap);
+        BitBlt(hMemory, 0, 0, m_width, m_height, hScreen, area.left, area.top, SRCCOPY);
+        SelectObject(hMemory, hOld);
+        DeleteDC(hMemory);
+        ReleaseDC(NULL, hScreen);
+    }
+    ~ScreenCapture() { DeleteObject(m_hBitmap); }
+    ScreenCapture(const ScreenCapture&) = delete;
+    ScreenCapture& operator=(const ScreenCapture&) = delete;
+
+    DWORD Stride() const { return (m_width * 3 + 3) & ~3; }
+    DWORD ImageSize() const { return Stride() * m_height; }
+    const BITMAPINFOHEADER& Header() const { return m_info.bmiHeader; }
+    const BYTE* Bits() const { return static_cast<const BYTE*>(m_bits); }
+    int Width() const { return m_width; }
+    int Height() const { return m_height; }
+
+private:
+    int m_width, m_height;
+    BITMAPINFO m_info;
+    void* m_bits;
+    HBITMAP m_hBitmap;
+};
+}  // namespace
+
+int DarkPixelsOnScreen(const RECT& area) {
+    ScreenCapture capture(area);
+    int dark = 0;
+    for (int y = 0; y < capture.Height(); ++y)
+        for (int x = 0; x < capture.Width(); ++x) {
+            const BYTE* pixel = capture.Bits() + y * capture.Stride() + x * 3;
+            if (pixel[0] < 48 && pixel[1] < 48 && pixel[2] < 48)
+                ++dark;
+        }
+    return dark;
+}
+
 void SaveScreenshot(HWND hWnd, const std::string& name) {
     const char* folder = getenv("SETUP_SCREENSHOT_DIR");
     if (!folder || !*folder)
@@ -99,38 +211,18 @@ void SaveScreenshot(HWND hWnd, const std::string& name) {
 
     RECT rect;
     GetWindowRect(hWnd, &rect);
-    int width = rect.right - rect.left;
-    int height = rect.bottom - rect.top;
-    HDC hScreen = GetDC(NULL);
-    HDC hMemory = CreateCompatibleDC(hScreen);
-    BITMAPINFO info = {};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 24;
-    void* bits = NULL;
-    HBITMAP hBitmap = CreateDIBSection(hScreen, &info, DIB_RGB_COLORS, &bits, NULL, 0);
-    HGDIOBJ hOld = SelectObject(hMemory, hBitmap);
-    BitBlt(hMemory, 0, 0, width, height, hScreen, rect.left, rect.top, SRCCOPY);
-    SelectObject(hMemory, hOld);
-
-    DWORD stride = ((width * 3 + 3) & ~3);
-    DWORD imageSize = stride * height;
+    ScreenCapture capture(rect);
     BITMAPFILEHEADER file = {};
     file.bfType = 0x4D42;
-    file.bfOffBits = sizeof(file) + sizeof(info.bmiHeader);
-    file.bfSize = file.bfOffBits + imageSize;
+    file.bfOffBits = sizeof(file) + sizeof(BITMAPINFOHEADER);
+    file.bfSize = file.bfOffBits + capture.ImageSize();
     FILE* out = fopen((target + "\\" + name + ".bmp").c_str(), "wb");
     if (out) {
         fwrite(&file, sizeof(file), 1, out);
-        fwrite(&info.bmiHeader, sizeof(info.bmiHeader), 1, out);
-        fwrite(bits, 1, imageSize, out);
+        fwrite(&capture.Header(), sizeof(BITMAPINFOHEADER), 1, out);
+        fwrite(capture.Bits(), 1, capture.ImageSize(), out);
         fclose(out);
     }
-    DeleteObject(hBitmap);
-    DeleteDC(hMemory);
-    ReleaseDC(NULL, hScreen);
 }
 
 BrowserRecorder::BrowserRecorder() {

@@ -10,6 +10,10 @@
 
 namespace testing_support {
 
+// The engine download page, written out: the address the user must reach,
+// not the setting the program is built with.
+const char kDownloadAddress[] = "https://vantrellis.com/products/downloads/engine.php";
+
 // Polls every pollMs until the condition holds; false when the time ran out.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000, DWORD pollMs = 20);
 
@@ -21,6 +25,7 @@ HWND WaitForProgramDialog(DWORD processId, int markerId, DWORD timeoutMs = 10000
 // A visible message box of the process with the given caption, or null.
 HWND FindMessageBox(DWORD processId, const char* caption);
 
+// The whole text of a control.
 std::string ItemText(HWND hDlg, int id);
 // Waits until the dialog's push button shows the caption and is enabled.
 bool ButtonReads(HWND hDlg, const char* caption, DWORD timeoutMs = 20000);
@@ -30,11 +35,38 @@ bool ItemEnabled(HWND hDlg, int id);
 // onto it and clicks as a user does.
 void Press(HWND hDlg, int id);
 void Click(HWND hDlg, int id);
+// Clicks the middle of a window n times in a row, at once, whatever its state:
+// the events queue up for its thread as real mouse input.
+void ClickNow(HWND hWnd, int nClicks = 1);
+// Makes the window the foreground window and lets it settle on the screen.
+void BringToFront(HWND hWnd);
+void ClickAt(int x, int y, int nClicks = 1);
+// Types one key, with a modifier held (VK_MENU for Alt) when not 0.
+void TypeKey(WORD vk, WORD modifier = 0);
 // Clicks the button until its window is gone, as a user clicks again when
 // the first click came too early to count; false when it never went.
 bool ClickToClose(HWND hDlg, int id);
 // Reads a message box's text and presses its OK button.
 std::string CloseMessageBox(HWND hBox);
+
+// Stops a thread of another program for the object's life, as if it were
+// busy: what is sent, posted or typed to it meanwhile waits in its queue.
+class ThreadFreeze {
+public:
+    explicit ThreadFreeze(DWORD threadId);
+    ~ThreadFreeze();
+    ThreadFreeze(const ThreadFreeze&) = delete;
+    ThreadFreeze& operator=(const ThreadFreeze&) = delete;
+
+private:
+    HANDLE m_hThread;
+};
+
+// Where the screen shows the close box of a captioned window.
+RECT CloseBoxRect(HWND hWnd);
+// How many pixels of that part of the screen are nearly black: the glyph of
+// an available close box is, a greyed one has none.
+int DarkPixelsOnScreen(const RECT& area);
 
 // Saves what the screen shows of the window as <screenshot folder>\name.bmp;
 // the folder comes from SETUP_SCREENSHOT_DIR (a Unix path).

@@ -7,75 +7,13 @@
 #include "FileSystemSupport.h"
 #include "InstallFixture.h"
 #include "ScreenPixels.h"
+#include "SetupRun.h"
 #include "Settings.h"
 #include "platform/Gdi.h"
 #include "resource.h"
 #include "ui/SetupTexts.h"
 
 using namespace testing_support;
-
-namespace {
-// setup.exe beside a package of plug-ins, running.
-class SetupRun {
-public:
-    SetupRun(const TempFolder& package, bool withReadme) : SetupRun(Widen(package.Path()), withReadme) {}
-    // package: the folder, ending with a backslash; any name, any length.
-    SetupRun(const std::wstring& package, bool withReadme) {
-        MakeFoldersWide(package);
-        CopyFileW(Widen(ProgramUnderTest()).c_str(), (package + L"setup.exe").c_str(), FALSE);
-        WriteFileWide(package + L"actions\\mail\\forward.dll", "forward v2");
-        WriteFileWide(package + L"actions\\archive.dll", "archive v2");
-        WriteFileWide(package + L"restrictions\\sender.dll", "sender v2");
-        if (withReadme)
-            WriteFileWide(package + L"readme.txt", "Vantrellis plug-ins\r\n\r\nThank you for installing.\r\n");
-
-        STARTUPINFOW startup = {};
-        startup.cb = sizeof(startup);
-        std::wstring command = L"\"" + package + L"setup.exe\"";
-        std::vector<wchar_t> line(command.begin(), command.end());
-        line.push_back(0);
-        // Started from another folder: the package is found beside the program.
-        m_started = CreateProcessW(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, Widen(ModuleFolder()).c_str(),
-                                   &startup, &m_process) != FALSE;
-    }
-    ~SetupRun() {
-        if (!m_started)
-            return;
-        if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
-            TerminateProcess(m_process.hProcess, 1);
-        CloseHandle(m_process.hThread);
-        CloseHandle(m_process.hProcess);
-    }
-    bool Started() const { return m_started; }
-    DWORD Id() const { return m_process.dwProcessId; }
-    bool Ended(DWORD timeoutMs) const { return WaitForSingleObject(m_process.hProcess, timeoutMs) == WAIT_OBJECT_0; }
-    HWND SetupDialog() const { return WaitForProgramDialog(Id(), IDC_FILE, 30000); }
-
-private:
-    bool m_started = false;
-    PROCESS_INFORMATION m_process = {};
-};
-
-std::string Content(const std::string& path) {
-    std::string content;
-    ReadFile(path, &content);
-    return content;
-}
-
-// Waits for the readme dialog and closes it with "&Continue".
-bool ContinuePastReadme(const SetupRun& run) {
-    HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
-    if (hReadme) {
-        HWND hSetup = GetWindow(hReadme, GW_OWNER);
-        ClickToClose(hReadme, IDOK);
-        // The setup dialog takes the user's clicks again once it is active.
-        WaitUntil([&] { return IsWindowEnabled(hSetup) && GetForegroundWindow() == hSetup; });
-        Sleep(200);
-    }
-    return hReadme != NULL;
-}
-}  // namespace
-
 TEST(EndToEnd, NoEngineThenDownloadThenInstallIntoEveryEditionThenFinish) {
     BrowserRecorder browser;
     TempFolder package, engines;
@@ -94,7 +32,7 @@ TEST(EndToEnd, NoEngineThenDownloadThenInstallIntoEveryEditionThenFinish) {
     Click(hDlg, IDOK);
     ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
     EXPECT_EQ(SETUP_TEXT_AFTER_DOWNLOAD, ItemText(hDlg, IDC_MESSAGE));
-    EXPECT_EQ(std::vector<std::string>{SETUP_ENGINE_DOWNLOAD}, browser.WaitForAddresses(1));
+    EXPECT_EQ(std::vector<std::string>{kDownloadAddress}, browser.WaitForAddresses(1));
     SaveScreenshot(hDlg, "4-after-download");
 
     // The user installs the engine: two editions, each with both folders.
@@ -457,5 +395,32 @@ TEST(EndToEnd, ALinkLoopAndAnEditionInsideThePackageAreCopiedOnce) {
     EXPECT_FALSE(FolderExists(inside + "Actions\\loop")) << "the loop is not followed round";
     EXPECT_FALSE(FolderExists(inside + "Actions\\edition\\Actions")) << "no copy of the target inside itself";
     Click(hDlg, IDOK);
+    EXPECT_TRUE(run.Ended(10000));
+}
+
+TEST(EndToEnd, AHugeReadmeShowsItsHeadAndTheProgramKeepsAnswering) {
+    TempFolder package;
+    std::string text;
+    for (int i = 0; text.size() < 32 * 1024 * 1024; ++i)
+        text += "A line of a very long readme, numbered so that no two look alike: " + std::to_string(i) + "\r\n";
+    WriteFile(package / "readme.txt", text);
+    // The first 256 KiB, up to and with the last line end in them.
+    std::string head = text.substr(0, 256 * 1024);
+    head = head.substr(0, head.rfind('\n') + 1);
+
+    SetupRun run(package, false);
+    HWND hDlg = run.SetupDialog();
+    ASSERT_TRUE(hDlg);
+    HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
+    ASSERT_TRUE(hReadme) << "the readme comes, however large the file";
+    std::string shown = ItemText(hReadme, IDC_README_EDIT);
+    EXPECT_EQ(head.size(), shown.size());
+    EXPECT_TRUE(head == shown) << "the head of the file, cut after a line end";
+    DWORD_PTR result = 0;
+    EXPECT_TRUE(SendMessageTimeoutA(hDlg, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result)) << "the setup dialog answers";
+
+    ASSERT_TRUE(ClickToClose(hReadme, IDOK));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(hDlg) != FALSE; }));
+    PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(run.Ended(10000));
 }

@@ -7,11 +7,19 @@
 
 #include "Settings.h"
 #include "TestSupport.h"
-#include "resource.h"
 
 using namespace testing_support;
 
 namespace {
+// The numbers and texts the templates must carry, written out here rather
+// than taken from the header the program is built with, so that a changed
+// symbol cannot agree with itself.
+const WORD kSetupDialog = 101, kReadmeDialog = 110, kIcon = 102, kLinkCursor = 105;
+const int kOk = 1, kReadmeEdit = 1000, kLink = 1001, kFile = 1002, kInstalling = 1003, kMessage = 1004;
+const int kStatic = -1;
+const char kTitle[] = "Setup for Vantrellis Actions/Restrictions";
+const char kHomePage[] = "https://vantrellis.com";
+
 const WORD kCzech = MAKELANGID(LANG_CZECH, SUBLANG_DEFAULT);
 
 class SetupModule {
@@ -161,7 +169,7 @@ void ExpectSharedDialogSettings(const DialogTemplate& t) {
     EXPECT_EQ(0, t.y);
     EXPECT_EQ("", t.menu);
     EXPECT_EQ("", t.className);
-    EXPECT_EQ(SETUP_TITLE, t.caption);
+    EXPECT_EQ(kTitle, t.caption);
     EXPECT_EQ(8, t.pointSize);
     EXPECT_EQ("MS Sans Serif", t.font);
 }
@@ -170,7 +178,7 @@ void ExpectSharedDialogSettings(const DialogTemplate& t) {
 TEST(Resources, SetupDialogTemplate) {
     SetupModule module;
     ASSERT_TRUE(module.Get()) << ProgramUnderTest();
-    std::string bytes = module.Load(RT_DIALOG, IDD_SETUP_DIALOG);
+    std::string bytes = module.Load(RT_DIALOG, kSetupDialog);
     ASSERT_FALSE(bytes.empty());
     DialogTemplate t = ParseTemplate(bytes);
     ExpectSharedDialogSettings(t);
@@ -178,14 +186,14 @@ TEST(Resources, SetupDialogTemplate) {
     EXPECT_EQ(100, t.cy);
     ExpectControls(
         {
-            {IDOK, "Button", "&Install", 189, 10, 50, 14, 0x50010001},
-            {IDC_FILE, "Static", "", 10, 75, 230, 15, 0x5000128C},
-            {IDC_INSTALLING, "Static", "Installing:", 10, 65, 229, 10, 0x5002008C},
-            {IDC_STATIC, "Static", "#102", 10, 10, 20, 20, 0x50000003},
-            {IDC_STATIC, "Static", SETUP_TITLE, 40, 10, 138, 8, 0x50020000},
-            {IDC_LINK, "Static", SETUP_HOME_PAGE, 39, 35, 82, 8, 0x50020000},
-            {IDC_STATIC, "Static", SETUP_COPYRIGHT, 40, 25, 128, 8, 0x50020000},
-            {IDC_MESSAGE, "Static", "Static", 10, 53, 230, 42, 0x40020001},
+            {kOk, "Button", "&Install", 189, 10, 50, 14, 0x50010001},
+            {kFile, "Static", "", 10, 75, 230, 15, 0x5000128C},
+            {kInstalling, "Static", "Installing:", 10, 65, 229, 10, 0x5002008C},
+            {kStatic, "Static", "#102", 10, 10, 20, 20, 0x50000003},
+            {kStatic, "Static", kTitle, 40, 10, 138, 8, 0x50020000},
+            {kLink, "Static", kHomePage, 39, 35, 82, 8, 0x50020000},
+            {kStatic, "Static", SETUP_COPYRIGHT, 40, 25, 128, 8, 0x50020000},
+            {kMessage, "Static", "Static", 10, 53, 230, 42, 0x40020001},
         },
         t);
     EXPECT_FALSE(t.controls[7].style & WS_VISIBLE) << "the message label starts hidden";
@@ -194,18 +202,20 @@ TEST(Resources, SetupDialogTemplate) {
 TEST(Resources, ReadmeDialogTemplate) {
     SetupModule module;
     ASSERT_TRUE(module.Get());
-    DialogTemplate t = ParseTemplate(module.Load(RT_DIALOG, IDD_README_DIALOG));
+    std::string bytes = module.Load(RT_DIALOG, kReadmeDialog);
+    ASSERT_FALSE(bytes.empty()) << "dialog 110";
+    DialogTemplate t = ParseTemplate(bytes);
     ExpectSharedDialogSettings(t);
     EXPECT_EQ(320, t.cx);
     EXPECT_EQ(221, t.cy);
     ExpectControls(
         {
-            {IDOK, "Button", "&Continue", 265, 10, 45, 14, 0x50030001},
-            {IDC_README_EDIT, "Edit", "", 10, 50, 300, 160, 0x50A30804},
-            {IDC_STATIC, "Static", "#102", 10, 10, 20, 20, 0x50000003},
-            {IDC_STATIC, "Static", SETUP_TITLE, 40, 10, 138, 8, 0x50020000},
-            {IDC_LINK, "Static", SETUP_HOME_PAGE, 39, 35, 82, 8, 0x50020000},
-            {IDC_STATIC, "Static", SETUP_COPYRIGHT, 40, 25, 128, 8, 0x50020000},
+            {kOk, "Button", "&Continue", 265, 10, 45, 14, 0x50030001},
+            {kReadmeEdit, "Edit", "", 10, 50, 300, 160, 0x50A30804},
+            {kStatic, "Static", "#102", 10, 10, 20, 20, 0x50000003},
+            {kStatic, "Static", kTitle, 40, 10, 138, 8, 0x50020000},
+            {kLink, "Static", kHomePage, 39, 35, 82, 8, 0x50020000},
+            {kStatic, "Static", SETUP_COPYRIGHT, 40, 25, 128, 8, 0x50020000},
         },
         t);
 }
@@ -216,7 +226,7 @@ TEST(Resources, BothTemplatesCreateTheirControls) {
     struct Case {
         WORD id;
         int controls;
-    } cases[] = {{IDD_SETUP_DIALOG, 8}, {IDD_README_DIALOG, 6}};
+    } cases[] = {{kSetupDialog, 8}, {kReadmeDialog, 6}};
     for (const Case& c : cases) {
         HWND hDlg = CreateDialogParamA(module.Get(), MAKEINTRESOURCEA(c.id), NULL, NULL, 0);
         ASSERT_TRUE(hDlg) << c.id;
@@ -272,7 +282,7 @@ int PickedImageId(const std::string& group, bool icon, int size) {
 
 TEST(Resources, IconKeepsIts32x32ImageOf256ColoursAndHasEverySizeWindowsAsksFor) {
     SetupModule module;
-    std::string group = module.Load(RT_GROUP_ICON, IDR_MAINFRAME);
+    std::string group = module.Load(RT_GROUP_ICON, kIcon);
     ASSERT_GE(group.size(), 6u + 14u);
     const BYTE* g = reinterpret_cast<const BYTE*>(group.data());
     EXPECT_EQ(1, g[2] | (g[3] << 8)) << "type icon";
@@ -305,19 +315,19 @@ TEST(Resources, IconKeepsIts32x32ImageOf256ColoursAndHasEverySizeWindowsAsksFor)
         int id = PickedImageId(group, TRUE, size);
         std::string image = module.Load(RT_ICON, static_cast<WORD>(id));
         EXPECT_EQ(std::make_pair(size, size), PngSize(image));
-        HICON hIcon = static_cast<HICON>(LoadImageA(module.Get(), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, size,
+        HICON hIcon = static_cast<HICON>(LoadImageA(module.Get(), MAKEINTRESOURCEA(kIcon), IMAGE_ICON, size,
                                                     size, 0));
         EXPECT_TRUE(hIcon) << "loads";
         if (hIcon)
             DestroyIcon(hIcon);
     }
     EXPECT_EQ(7u, entries.size());
-    EXPECT_TRUE(LoadIconA(module.Get(), MAKEINTRESOURCEA(IDR_MAINFRAME)));
+    EXPECT_TRUE(LoadIconA(module.Get(), MAKEINTRESOURCEA(kIcon)));
 }
 
 TEST(Resources, CursorIsMonochromeWithItsHotSpotAtTheFingerTipAtEverySize) {
     SetupModule module;
-    std::string group = module.Load(RT_GROUP_CURSOR, IDC_LINK_CURSOR);
+    std::string group = module.Load(RT_GROUP_CURSOR, kLinkCursor);
     ASSERT_GE(group.size(), 6u + 14u);
     const BYTE* g = reinterpret_cast<const BYTE*>(group.data());
     EXPECT_EQ(2, g[2] | (g[3] << 8)) << "type cursor";
@@ -347,7 +357,7 @@ TEST(Resources, CursorIsMonochromeWithItsHotSpotAtTheFingerTipAtEverySize) {
         int topRow = 31;  // rows are stored bottom-up
         EXPECT_FALSE(andMask[topRow * 4] & (0x80 >> 6)) << "the hot spot is on the cursor";
     }
-    EXPECT_TRUE(LoadCursorA(module.Get(), MAKEINTRESOURCEA(IDC_LINK_CURSOR)));
+    EXPECT_TRUE(LoadCursorA(module.Get(), MAKEINTRESOURCEA(kLinkCursor)));
 }
 
 TEST(Resources, VersionBlock) {

@@ -149,7 +149,7 @@ TEST_F(SetupDialogTest, NoEngineThenDownloadThenInstallThenEscape) {
     EXPECT_EQ(0, seen.stateAfterDownload);
     EXPECT_EQ(SETUP_TEXT_SUCCESS, seen.successText);
     EXPECT_EQ(engineFolder + "restrictions\\r.dll", seen.fileLabel) << "the last file copied";
-    EXPECT_EQ(std::vector<std::string>{SETUP_ENGINE_DOWNLOAD}, browser.WaitForAddresses(1));
+    EXPECT_EQ(std::vector<std::string>{kDownloadAddress}, browser.WaitForAddresses(1));
     EXPECT_TRUE(FileExists(engineFolder + "actions\\a.dll"));
     EXPECT_TRUE(FileExists(engineFolder + "restrictions\\r.dll"));
 }
@@ -175,26 +175,48 @@ TEST_F(SetupDialogTest, ACopyFailureOffersAnotherTry) {
     app.m_pMainWnd = &dlg;
     std::string text, box;
     int state = -1;
+    // The system menu's Close, as the menu the user opens shows it.
+    const auto closeEnabled = [](HWND hDlg) {
+        UINT menuState = GetMenuState(GetSystemMenu(hDlg, FALSE), SC_CLOSE, MF_BYCOMMAND);
+        return menuState != static_cast<UINT>(-1) && !(menuState & (MF_GRAYED | MF_DISABLED));
+    };
+    bool closeBefore = false, closeDuring = true, closeAfter = false;
     RunWithUser(dlg, [&] {
         HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_FILE);
+        closeBefore = closeEnabled(hDlg);
         Press(hDlg, IDOK);
         HWND hBox = NULL;
         ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(GetCurrentProcessId(), "Vantrellis Setup")) != NULL; }));
+        closeDuring = closeEnabled(hDlg);
         box = CloseMessageBox(hBox);
         ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Install"); }));
         text = ItemText(hDlg, IDC_MESSAGE);
         state = dlg.GetState();
+        closeAfter = closeEnabled(hDlg);
         PostMessageA(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
     });
+    EXPECT_TRUE(closeBefore);
+    EXPECT_FALSE(closeDuring) << "Close is greyed while the pass runs";
+    EXPECT_TRUE(closeAfter);
     EXPECT_EQ(SETUP_TEXT_COPY_ERROR, text);
     EXPECT_EQ(0, state) << "the next press runs a fresh pass";
     EXPECT_EQ(0u, box.find("It was not possible to copy file to " + engineFolder + "actions\\a.dll"));
 }
 
 namespace {
+// The characters the edit control holds and paints, asked of the control
+// itself: the program's ANSI subclass would pass them through the code page.
+std::wstring HeldText(HWND hEdit) {
+    WNDPROC pfnControl = reinterpret_cast<WNDPROC>(GetClassLongPtrW(hEdit, GCLP_WNDPROC));
+    std::wstring text(CallWindowProcW(pfnControl, hEdit, WM_GETTEXTLENGTH, 0, 0) + 1, L'\0');
+    CallWindowProcW(pfnControl, hEdit, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
+    return text.c_str();
+}
+
 struct ReadmeSeen {
     bool shown = false;
     std::string text;
+    std::wstring wideText;
     DWORD selection = 0xFFFFFFFF;
     LRESULT firstLine = -1;
     bool centred = false;
@@ -214,6 +236,7 @@ ReadmeSeen ShowReadme(bool expected) {
             return;
         seen.shown = true;
         seen.text = ItemText(hDlg, IDC_README_EDIT);
+        seen.wideText = HeldText(GetDlgItem(hDlg, IDC_README_EDIT));
         seen.selection = static_cast<DWORD>(SendDlgItemMessageA(hDlg, IDC_README_EDIT, EM_GETSEL, 0, 0));
         seen.firstLine = SendDlgItemMessageA(hDlg, IDC_README_EDIT, EM_GETFIRSTVISIBLELINE, 0, 0);
         RECT dialog, ownerRect;
@@ -228,19 +251,94 @@ ReadmeSeen ShowReadme(bool expected) {
 }
 }  // namespace
 
+namespace {
+// The readme dialog shows at most this much of a file, written out.
+const size_t kShownBytes = 256 * 1024;
+
+std::string Utf8(const std::wstring& text) {
+    std::string bytes(text.size() * 4, 0);
+    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0],
+                                static_cast<int>(bytes.size()), NULL, NULL);
+    return bytes.substr(0, n);
+}
+
+std::string Utf16(const std::wstring& text, bool bigEndian) {
+    std::string bytes;
+    for (wchar_t c : text) {
+        char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
+std::wstring Decoded(UINT codePage, const std::string& bytes) {
+    std::wstring text(bytes.size(), 0);
+    int n = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0],
+                                static_cast<int>(text.size()));
+    text.resize(n);
+    return text.substr(0, text.find(L'\0'));
+}
+
+// Numbered lines of the given characters, to past the size given.
+std::wstring Lines(const std::wstring& chars, size_t count) {
+    std::wstring text;
+    for (size_t i = 0; i < count; ++i)
+        text += std::to_wstring(i) + L" " + chars + L"\r\n";
+    return text;
+}
+
+// The head of a long file as the dialog must show it: the first 256 KiB, up
+// to and with the last line end in them.
+std::string ShownHead(const std::string& bytes) {
+    std::string head = bytes.substr(0, kShownBytes);
+    return head.substr(0, head.rfind('\n') + 1);
+}
+
+::testing::AssertionResult SameText(const std::wstring& expected, const std::wstring& actual) {
+    if (expected == actual)
+        return ::testing::AssertionSuccess();
+    size_t at = 0;
+    while (at < expected.size() && at < actual.size() && expected[at] == actual[at])
+        ++at;
+    return ::testing::AssertionFailure() << "expected " << expected.size() << " characters, shown " << actual.size()
+                                         << ", first difference at " << at;
+}
+}  // namespace
+
 TEST_F(SetupDialogTest, ReadmeCases) {
     const std::string longText = std::string(200, 'x') + "\r\n" + std::string(3000, 'y') + "\r\nlast line";
+    const std::string largeText = Utf8(Lines(L"a line of a readme well over four kilobytes", 2000));
+    const std::string atLimit = largeText.substr(0, kShownBytes - 6) + "\r\nend\r";
+    const std::string overLimit = largeText + largeText + largeText;
+    const std::string oneLineEnd = "only this line\r\n" + std::string(kShownBytes, 'z');
+    const std::wstring czech = L"P\u0159\u00edli\u0161 \u017elu\u0165ou\u010dk\u00fd k\u016f\u0148\r\n"
+                               L"\u20ac \u6f22\u5b57 \U0001F600\r\n";
+    const std::string utf8Long = "\xEF\xBB\xBF" + Utf8(Lines(czech, 12000));
+    const std::wstring czechLines = Lines(czech, 12000);
+    const std::string utf16Long = "\xFF\xFE" + Utf16(czechLines, false);
+    const std::wstring utf16Head = czechLines.substr(0, (kShownBytes - 2) / 2);
     const struct {
         const char* what;
         bool present;
         std::string content;
         bool shown;
-        std::string text;
+        std::wstring text;
     } cases[] = {
-        {"missing", false, "", false, ""},
-        {"empty", true, "", true, ""},
-        {"NUL inside", true, std::string("first\r\nsecond\0hidden", 20), true, "first\r\nsecond"},
-        {"long", true, longText, true, longText},
+        {"missing", false, "", false, L""},
+        {"empty", true, "", true, L""},
+        {"NUL inside", true, std::string("first\r\nsecond\0hidden", 20), true, L"first\r\nsecond"},
+        {"long", true, longText, true, Decoded(CP_ACP, longText)},
+        {"well over 4 KiB, whole", true, largeText, true, Decoded(CP_ACP, largeText)},
+        {"exactly 256 KiB, whole", true, atLimit, true, Decoded(CP_ACP, atLimit)},
+        {"over 256 KiB: cut after a line end", true, overLimit, true, Decoded(CP_ACP, ShownHead(overLimit))},
+        {"over 256 KiB, the only line end early", true, oneLineEnd, true, L"only this line\r\n"},
+        {"ANSI bytes above 127", true, "caf\xE9 \xA9 \xFC", true, Decoded(CP_ACP, "caf\xE9 \xA9 \xFC")},
+        {"UTF-8 with its mark", true, "\xEF\xBB\xBF" + Utf8(czech), true, czech},
+        {"UTF-16 LE with its mark", true, "\xFF\xFE" + Utf16(czech, false), true, czech},
+        {"UTF-16 BE with its mark", true, "\xFE\xFF" + Utf16(czech, true), true, czech},
+        {"UTF-8 over 256 KiB", true, utf8Long, true, Decoded(CP_UTF8, ShownHead(utf8Long).substr(3))},
+        {"UTF-16 over 256 KiB", true, utf16Long, true, utf16Head.substr(0, utf16Head.rfind(L'\n') + 1)},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -251,7 +349,7 @@ TEST_F(SetupDialogTest, ReadmeCases) {
         EXPECT_EQ(c.shown, seen.shown);
         if (!c.shown)
             continue;
-        EXPECT_EQ(c.text, seen.text);
+        EXPECT_TRUE(SameText(c.text, seen.wideText));
         EXPECT_EQ(0u, seen.selection) << "caret at the start, nothing selected";
         EXPECT_EQ(0, seen.firstLine) << "the first line in view";
         EXPECT_TRUE(seen.centred) << "centred over the setup dialog";

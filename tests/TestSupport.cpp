@@ -129,9 +129,17 @@ void TestRegKey::SetRaw(const char* name, const std::string& bytes, DWORD type) 
 }
 
 std::string WindowText(HWND hWnd) {
-    char text[4096] = "";
-    GetWindowTextA(hWnd, text, sizeof(text));
-    return text;
+    // The whole text, however long: a cut here would hide a cut in the program.
+    std::vector<char> text(GetWindowTextLengthA(hWnd) + 1, 0);
+    GetWindowTextA(hWnd, text.data(), static_cast<int>(text.size()));
+    return text.data();
+}
+
+std::string ControlText(HWND hControl) {
+    // WM_GETTEXT, which also reaches a control of another process.
+    std::vector<char> text(SendMessageA(hControl, WM_GETTEXTLENGTH, 0, 0) + 1, 0);
+    SendMessageA(hControl, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
+    return text.data();
 }
 
 MessageBoxCloser::MessageBoxCloser(const char* caption)

@@ -85,8 +85,9 @@ private:
     std::vector<SeenMessageBox> m_seen;
 };
 
-// The text of a window.
+// The whole text of a window, and of a control (also one of another process).
 std::string WindowText(HWND hWnd);
+std::string ControlText(HWND hControl);
 
 // Runs the command line in the folder and waits for it to end; its exit code,
 // or 99 when it could not be started or did not end within the time.

@@ -2,10 +2,10 @@
 
 #include "install/SetupPaths.h"
 #include "install/EngineDiscovery.h"
-#include "platform/Handles.h"
 #include "platform/ScreenDpi.h"
 #include "res/resource.h"
 #include "ui/HomePageLink.h"
+#include "ui/ReadmeText.h"
 
 CReadmeDlg::CReadmeDlg(CWnd* pParent) : CDialog(IDD_README_DIALOG, pParent) {}
 
@@ -32,21 +32,10 @@ BOOL CReadmeDlg::OnInitDialog() {
 BOOL CReadmeDlg::LoadReadme(LPCSTR pszFileName) {
     CString strPath;
     MakePath(g_strSetupDir, pszFileName, strPath);
-    CStdFile file(strPath, "rb");
-    if (!file.Get())
+    CReadmeText text;
+    if (!text.Load(strPath))
         return FALSE;
-    if (fseek(file.Get(), 0, SEEK_END) != 0)
-        return FALSE;
-    long nLength = ftell(file.Get());
-    if (nLength < 0 || fseek(file.Get(), 0, SEEK_SET) != 0)
-        return FALSE;
-
-    CHeapBuffer buffer(static_cast<size_t>(nLength) + 1);
-    if (!buffer.Get())
-        return FALSE;
-    size_t nRead = fread(buffer.Get(), 1, static_cast<size_t>(nLength), file.Get());
-    buffer.Get()[nRead] = 0;
-    m_editReadme.SetWindowText(buffer.Get());
+    text.ShowIn(m_editReadme.m_hWnd);
 
     m_editReadme.SetFocus();
     m_editReadme.SendMessage(EM_SETSEL, 0, 0);

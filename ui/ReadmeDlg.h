@@ -14,8 +14,8 @@ protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
 
-    // Loads the file, named relative to the setup folder, into the edit: byte
-    // for byte up to its first NUL, the caret at the start.
+    // Loads the file, named relative to the setup folder, into the edit (its
+    // head when it is large, see CReadmeText), the caret at the start.
     BOOL LoadReadme(LPCSTR pszFileName);
 
     CStaticEx m_stLink;

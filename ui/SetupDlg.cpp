@@ -18,7 +18,8 @@
 CSetupDlg::CSetupDlg(CWnd* pParent)
     : CDialog(IDD_SETUP_DIALOG, pParent),
       m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME))),
-      m_nState(SETUP_STATE_READY) {}
+      m_nState(SETUP_STATE_READY),
+      m_bInPass(false) {}
 
 // The icon and the cursor are shared resources of the module: nothing to free.
 CSetupDlg::~CSetupDlg() {}
@@ -49,6 +50,8 @@ BOOL CSetupDlg::OnInitDialog() {
 }
 
 void CSetupDlg::OnOK() {
+    if (m_bInPass)
+        return;
     switch (m_nState) {
     case SETUP_STATE_READY:
         m_nState = SETUP_STATE_DONE;
@@ -64,6 +67,11 @@ void CSetupDlg::OnOK() {
         CDialog::OnOK();
         break;
     }
+}
+
+void CSetupDlg::OnCancel() {
+    if (!m_bInPass)
+        CDialog::OnCancel();
 }
 
 LRESULT CSetupDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -108,9 +116,12 @@ LRESULT CSetupDlg::OnSetupProgress(WPARAM, LPARAM lParam) {
 }
 
 void CSetupDlg::OnSetupInstall() {
+    if (m_bInPass)
+        return;
+    m_bInPass = true;
     CWnd installing(::GetDlgItem(m_hWnd, IDC_INSTALLING));
     PumpMessages();
-    m_btnAction.EnableWindow(FALSE);
+    EnableCommands(FALSE);
     if (installing.m_hWnd)
         installing.ShowWindow(SW_SHOW);
     m_stFile.ShowWindow(SW_SHOW);
@@ -129,6 +140,18 @@ void CSetupDlg::OnSetupInstall() {
     m_nState = outcome.nState;
     m_stMessage.SetTextColor(RGB(0, 0, 128));
     m_stMessage.SetWindowText(outcome.pszText);
-    m_btnAction.EnableWindow(TRUE);
+    // Clicks and keys made while the button was disabled are still queued
+    // when the pass did not pump at its end: dispatched here, while the pass
+    // ignores them, they cannot act on the outcome the user has not seen yet.
+    PumpMessages();
+    EnableCommands(TRUE);
     m_btnAction.SetFocus();
+    m_bInPass = false;
+}
+
+void CSetupDlg::EnableCommands(BOOL bEnable) {
+    m_btnAction.EnableWindow(bEnable);
+    // Greys the close box with the system menu's Close, so that the user sees
+    // that closing has to wait for the end of the pass.
+    ::EnableMenuItem(::GetSystemMenu(m_hWnd, FALSE), SC_CLOSE, MF_BYCOMMAND | (bEnable ? MF_ENABLED : MF_GRAYED));
 }

@@ -18,13 +18,17 @@ protected:
     LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
+    // Escape and the close box; ignored while a pass runs.
+    void OnCancel() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     // Paints the icon centred while the dialog is minimised.
     bool OnPaint();
     LRESULT OnSetupProgress(WPARAM wParam, LPARAM lParam);
-    // One install pass and its outcome.
+    // One install pass and its outcome; nothing while a pass is running.
     void OnSetupInstall();
+    // The button and the close commands, unavailable during a pass.
+    void EnableCommands(BOOL bEnable);
 
     CStaticEx m_stMessage;
     CButton m_btnAction;
@@ -32,4 +36,7 @@ protected:
     CStaticEx m_stFile;
     HICON m_hIcon;
     int m_nState;
+    // Set while a pass runs: the pumping inside it dispatches presses, close
+    // commands and install requests, and none of them may act then.
+    bool m_bInPass;
 };

@@ -1,0 +1,252 @@
+// One pass at a time, seen from outside the real setup.exe: what the user
+// and other programs do while a pass runs is ignored, the close commands are
+// visibly unavailable meanwhile and work again after it, nothing queued during
+// the pass acts after it, and the progress reports keep handling what waits.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <memory>
+
+#include "DialogDriver.h"
+#include "InstallFixture.h"
+#include "SetupRun.h"
+#include "resource.h"
+#include "ui/SetupTexts.h"
+
+using namespace testing_support;
+
+namespace {
+// The program's private messages, written out.
+const UINT kProgressMessage = 0x8002, kInstallMessage = 0x8003, kShowReadmeMessage = 0x8004;
+const char kBoxCaption[] = "Vantrellis Setup";
+
+// setup.exe in the middle of a pass: one plug-in file of the edition is held
+// open by the mail client, so the pass waits in the box that reports it until
+// the test closes the box.
+class HeldPass {
+public:
+    HeldPass(const char* heldFile, bool withReadme)
+        : edition(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions"),
+          held(engines / heldFile), run(package, withReadme), m_withReadme(withReadme) {
+        WriteFile(held, "v1");
+        m_hHeld = CreateFileA(held.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    }
+    ~HeldPass() { CloseHandle(m_hHeld); }
+
+    // Presses "&Install" and waits for the box; the box is moved off the
+    // setup dialog so that the screen shows the dialog's caption.
+    bool Start() {
+        hDlg = run.SetupDialog();
+        if (!hDlg || (m_withReadme && !ContinuePastReadme(run)))
+            return false;
+        // A user clicks again when the first click came too early to count.
+        for (int attempt = 0; attempt < 4 && !hBox; ++attempt) {
+            Click(hDlg, IDOK);
+            WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }, 5000);
+        }
+        if (!hBox)
+            return false;
+        SetWindowPos(hBox, NULL, 0, 600, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
+        return true;
+    }
+    // Presses the box's OK button, as the user does; posted, so that it comes
+    // after whatever the test posted before.
+    void PostBoxOk() const {
+        PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hBox, IDOK)));
+    }
+
+    TempFolder package, engines;
+    TestEdition edition;
+    std::string held;
+    SetupRun run;
+    HWND hDlg = NULL;
+    HWND hBox = NULL;
+
+private:
+    bool m_withReadme;
+    HANDLE m_hHeld = INVALID_HANDLE_VALUE;
+};
+
+const std::string kInUseOutcome = std::string(SETUP_TEXT_COPY_ERROR) + SETUP_TEXT_IN_USE_HINT;
+
+bool CloseBoxGreyed(HWND hDlg) {
+    return WaitUntil([&] { return DarkPixelsOnScreen(CloseBoxRect(hDlg)) == 0; }, 5000);
+}
+
+bool CloseBoxAvailable(HWND hDlg) {
+    return WaitUntil([&] { return DarkPixelsOnScreen(CloseBoxRect(hDlg)) > 0; }, 5000);
+}
+
+// Another program posts, and unless told otherwise sends, progress reports
+// whose lParam points into nowhere, at the program's own image (readable, but
+// no path) or is 1.
+void ForgeProgressReports(HWND hDlg, const SetupRun& run, bool send = true) {
+    const LPARAM garbage[] = {1, static_cast<LPARAM>(0xDEAD0000), static_cast<LPARAM>(run.ImageBase())};
+    for (LPARAM lParam : garbage) {
+        DWORD_PTR result = 0;
+        if (send)
+            SendMessageTimeoutA(hDlg, kProgressMessage, 0, lParam, SMTO_NORMAL, 5000, &result);
+        PostMessageA(hDlg, kProgressMessage, 0, lParam);
+    }
+}
+
+// The three ways a user closes the dialog.
+void AltF4(HWND hDlg) {
+    BringToFront(hDlg);
+    TypeKey(VK_F4, VK_MENU);
+}
+
+void Escape(HWND hDlg) {
+    BringToFront(hDlg);
+    TypeKey(VK_ESCAPE);
+}
+
+void ClickCloseBox(HWND hDlg) {
+    BringToFront(hDlg);
+    RECT box = CloseBoxRect(hDlg);
+    ClickAt((box.left + box.right) / 2, (box.top + box.bottom) / 2);
+}
+}  // namespace
+
+TEST(EndToEndPass, CommandsDuringAPassAreIgnoredAndClosingWorksAfterIt) {
+    typedef std::function<void(HWND, const SetupRun&)> Action;
+    const struct {
+        const char* what;
+        Action during;
+        Action after;  // ends with the user closing the dialog
+    } rows[] = {
+        {"the close box's command", [](HWND h, const SetupRun&) { PostMessageA(h, WM_SYSCOMMAND, SC_CLOSE, 0); },
+         [](HWND h, const SetupRun&) { AltF4(h); }},
+        {"WM_CLOSE", [](HWND h, const SetupRun&) { PostMessageA(h, WM_CLOSE, 0, 0); },
+         [](HWND h, const SetupRun&) { Escape(h); }},
+        {"Escape's command", [](HWND h, const SetupRun&) { PostMessageA(h, WM_COMMAND, IDCANCEL, 0); },
+         [](HWND h, const SetupRun&) { ClickCloseBox(h); }},
+        {"a press of the button sent by another program",
+         [](HWND h, const SetupRun&) {
+             DWORD_PTR result = 0;
+             SendMessageTimeoutA(h, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED),
+                                 reinterpret_cast<LPARAM>(GetDlgItem(h, IDOK)), SMTO_NORMAL, 5000, &result);
+         },
+         [](HWND h, const SetupRun&) { AltF4(h); }},
+        {"an install request", [](HWND h, const SetupRun&) { PostMessageA(h, kInstallMessage, 0, 0); },
+         [](HWND h, const SetupRun&) { Escape(h); }},
+        {"forged progress reports", [](HWND h, const SetupRun& run) { ForgeProgressReports(h, run); },
+         [](HWND h, const SetupRun& run) {
+             ForgeProgressReports(h, run);  // outside a pass as well
+             ClickCloseBox(h);
+         }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        HeldPass pass("lb\\Restrictions\\sender.dll", false);
+        ASSERT_TRUE(pass.Start());
+        HWND hDlg = pass.hDlg;
+        EXPECT_FALSE(ItemEnabled(hDlg, IDOK)) << "the button is disabled during the pass";
+        EXPECT_TRUE(CloseBoxGreyed(hDlg)) << "the close box is greyed";
+
+        row.during(hDlg, pass.run);
+        pass.PostBoxOk();
+        ASSERT_TRUE(ButtonReads(hDlg, "&Install")) << "the pass ends with its outcome";
+        EXPECT_EQ(kInUseOutcome, ItemText(hDlg, IDC_MESSAGE));
+        EXPECT_TRUE(ItemVisible(hDlg, IDC_MESSAGE));
+        EXPECT_FALSE(FindMessageBox(pass.run.Id(), kBoxCaption)) << "no second pass ran";
+        EXPECT_EQ(pass.held, ItemText(hDlg, IDC_FILE)) << "the file label keeps the last real report";
+        EXPECT_FALSE(pass.run.Ended(1000)) << "the program still runs";
+        EXPECT_TRUE(CloseBoxAvailable(hDlg)) << "the close box is available again";
+
+        row.after(hDlg, pass.run);
+        EXPECT_TRUE(pass.run.Ended(10000)) << "closing works after the pass";
+        EXPECT_EQ(0u, pass.run.ExitCode()) << "ended, not crashed";
+    }
+}
+
+TEST(EndToEndPass, ADoubleClickWhileTheProgramIsBusyRunsOnePass) {
+    const struct {
+        bool engine;
+        const char* caption;
+        const char* text;
+    } rows[] = {{true, "&Finish", SETUP_TEXT_SUCCESS}, {false, "&Engine", SETUP_TEXT_NO_ENGINE}};
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.caption);
+        BrowserRecorder browser;
+        TempFolder package, engines;
+        std::unique_ptr<TestEdition> edition;
+        if (row.engine)
+            edition.reset(new TestEdition(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions"));
+        SetupRun run(package, false);
+        HWND hDlg = run.SetupDialog();
+        ASSERT_TRUE(hDlg);
+        BringToFront(hDlg);
+        {
+            // Both clicks wait in the queue before the first is handled.
+            ThreadFreeze busy(run.ThreadId());
+            ClickNow(GetDlgItem(hDlg, IDOK), 2);
+        }
+        ASSERT_TRUE(ButtonReads(hDlg, row.caption));
+        EXPECT_EQ(row.text, ItemText(hDlg, IDC_MESSAGE));
+        EXPECT_FALSE(run.Ended(1500)) << "the second click did not act on the outcome";
+        EXPECT_TRUE(browser.Addresses().empty()) << "no download page opened";
+        if (row.engine) {
+            EXPECT_EQ("sender v2", Content(engines / "lb\\Restrictions\\sender.dll"));
+        }
+        Escape(hDlg);
+        EXPECT_TRUE(run.Ended(10000));
+    }
+}
+
+TEST(EndToEndPass, ClicksAndKeysQueuedDuringAPassDoNotActAfterIt) {
+    const struct {
+        const char* what;
+        std::function<void(HWND)> input;
+    } rows[] = {
+        {"a double-click on the button", [](HWND h) { ClickNow(GetDlgItem(h, IDOK), 2); }},
+        {"Enter", [](HWND) { TypeKey(VK_RETURN); }},
+        {"Escape", [](HWND) { TypeKey(VK_ESCAPE); }},
+        {"Alt+F4", [](HWND) { TypeKey(VK_F4, VK_MENU); }},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        HeldPass pass("lb\\Restrictions\\sender.dll", false);
+        ASSERT_TRUE(pass.Start());
+        {
+            // The box goes first; the input stays queued for after it, the
+            // last moments of the pass.
+            ThreadFreeze busy(pass.run.ThreadId());
+            pass.PostBoxOk();
+            row.input(pass.hDlg);
+        }
+        ASSERT_TRUE(ButtonReads(pass.hDlg, "&Install"));
+        EXPECT_EQ(kInUseOutcome, ItemText(pass.hDlg, IDC_MESSAGE));
+        EXPECT_FALSE(pass.run.Ended(1500)) << "the program still runs";
+        EXPECT_FALSE(FindMessageBox(pass.run.Id(), kBoxCaption)) << "no second pass ran";
+        AltF4(pass.hDlg);
+        EXPECT_TRUE(pass.run.Ended(10000));
+    }
+}
+
+TEST(EndToEndPass, ProgressReportsHandleWhatWaits) {
+    HeldPass pass("lb\\Actions\\archive.dll", true);
+    ASSERT_TRUE(pass.Start());
+    {
+        // Queued behind the box's OK: the next file's report must handle
+        // them, forged reports inside a real one among them.
+        ThreadFreeze busy(pass.run.ThreadId());
+        pass.PostBoxOk();
+        ForgeProgressReports(pass.hDlg, pass.run, false);
+        PostMessageA(pass.hDlg, kShowReadmeMessage, 0, 0);
+    }
+    HWND hReadme = WaitForProgramDialog(pass.run.Id(), IDC_README_EDIT, 20000);
+    ASSERT_TRUE(hReadme);
+    EXPECT_FALSE(ItemEnabled(pass.hDlg, IDOK)) << "still in the pass";
+    EXPECT_TRUE(ItemVisible(pass.hDlg, IDC_INSTALLING));
+    EXPECT_FALSE(ItemVisible(pass.hDlg, IDC_MESSAGE)) << "no outcome yet";
+    EXPECT_FALSE(FileExists(pass.engines / "lb\\Restrictions\\sender.dll")) << "the restriction comes later";
+
+    ASSERT_TRUE(ClickToClose(hReadme, IDOK));
+    ASSERT_TRUE(ButtonReads(pass.hDlg, "&Install"));
+    EXPECT_EQ(kInUseOutcome, ItemText(pass.hDlg, IDC_MESSAGE));
+    EXPECT_EQ("sender v2", Content(pass.engines / "lb\\Restrictions\\sender.dll"));
+    AltF4(pass.hDlg);
+    EXPECT_TRUE(pass.run.Ended(10000));
+    EXPECT_EQ(0u, pass.run.ExitCode()) << "ended, not crashed";
+}

@@ -1,0 +1,43 @@
+#pragma once
+// The real setup.exe, started beside a package of plug-ins in a temporary
+// folder, and what the end-to-end tests ask of it from outside.
+#include <windows.h>
+
+#include <string>
+
+#include "TestSupport.h"
+
+namespace testing_support {
+
+class SetupRun {
+public:
+    // Puts setup.exe and a package (two actions, one restriction and, when
+    // asked, a readme) into the folder and starts it from another folder.
+    SetupRun(const TempFolder& package, bool withReadme);
+    // package: the folder, ending with a backslash; any name, any length.
+    SetupRun(const std::wstring& package, bool withReadme);
+    ~SetupRun();
+    SetupRun(const SetupRun&) = delete;
+    SetupRun& operator=(const SetupRun&) = delete;
+
+    bool Started() const { return m_started; }
+    DWORD Id() const { return m_process.dwProcessId; }
+    // The thread that runs the program's windows.
+    DWORD ThreadId() const { return m_process.dwThreadId; }
+    bool Ended(DWORD timeoutMs) const;
+    // The exit code once ended; STILL_ACTIVE before.
+    DWORD ExitCode() const;
+    // Where setup.exe's image lies in its own address space.
+    DWORD_PTR ImageBase() const;
+    HWND SetupDialog() const;
+
+private:
+    bool m_started = false;
+    PROCESS_INFORMATION m_process = {};
+};
+
+std::string Content(const std::string& path);
+// Waits for the readme dialog and closes it with "&Continue".
+bool ContinuePastReadme(const SetupRun& run);
+
+}  // namespace testing_support
