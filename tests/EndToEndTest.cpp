@@ -399,28 +399,40 @@ TEST(EndToEnd, ALinkLoopAndAnEditionInsideThePackageAreCopiedOnce) {
 }
 
 TEST(EndToEnd, AHugeReadmeShowsItsHeadAndTheProgramKeepsAnswering) {
-    TempFolder package;
-    std::string text;
-    for (int i = 0; text.size() < 32 * 1024 * 1024; ++i)
-        text += "A line of a very long readme, numbered so that no two look alike: " + std::to_string(i) + "\r\n";
-    WriteFile(package / "readme.txt", text);
+    const size_t kFileBytes = 32 * 1024 * 1024;
+    std::string lines;
+    for (int i = 0; lines.size() < kFileBytes; ++i)
+        lines += "A line of a very long readme, numbered so that no two look alike: " + std::to_string(i) + "\r\n";
     // The first 256 KiB, up to and with the last line end in them.
-    std::string head = text.substr(0, 256 * 1024);
-    head = head.substr(0, head.rfind('\n') + 1);
+    std::string linesHead = lines.substr(0, 256 * 1024);
+    linesHead = linesHead.substr(0, linesHead.rfind('\n') + 1);
+    const struct {
+        const char* what;
+        std::string content, shown;
+    } cases[] = {
+        {"many lines", lines, linesHead},
+        // Wrapping 256 KiB of one paragraph once held the program for minutes.
+        {"one endless line", std::string(kFileBytes, 'x'), std::string(16 * 1024, 'x')},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        TempFolder package;
+        WriteFile(package / "readme.txt", c.content);
+        SetupRun run(package, false);
+        HWND hDlg = run.SetupDialog();
+        ASSERT_TRUE(hDlg);
+        HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
+        ASSERT_TRUE(hReadme) << "the readme comes, however large the file";
+        std::string shown = ItemText(hReadme, IDC_README_EDIT);
+        EXPECT_EQ(c.shown.size(), shown.size());
+        EXPECT_TRUE(c.shown == shown) << "the head of the file";
+        DWORD_PTR result = 0;
+        EXPECT_TRUE(SendMessageTimeoutA(hDlg, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result))
+            << "the setup dialog answers";
 
-    SetupRun run(package, false);
-    HWND hDlg = run.SetupDialog();
-    ASSERT_TRUE(hDlg);
-    HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
-    ASSERT_TRUE(hReadme) << "the readme comes, however large the file";
-    std::string shown = ItemText(hReadme, IDC_README_EDIT);
-    EXPECT_EQ(head.size(), shown.size());
-    EXPECT_TRUE(head == shown) << "the head of the file, cut after a line end";
-    DWORD_PTR result = 0;
-    EXPECT_TRUE(SendMessageTimeoutA(hDlg, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 5000, &result)) << "the setup dialog answers";
-
-    ASSERT_TRUE(ClickToClose(hReadme, IDOK));
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(hDlg) != FALSE; }));
-    PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(run.Ended(10000));
+        ASSERT_TRUE(ClickToClose(hReadme, IDOK));
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(hDlg) != FALSE; }));
+        PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(run.Ended(10000));
+    }
 }

@@ -35,6 +35,7 @@ BOOL CReadmeText::Load(LPCSTR pszPath) {
     DetectEncoding();
     if (bLonger)
         CutAtLineEnd();
+    CutOverlongLine();
     m_bytes.Get()[m_nBytes] = 0;
     if (m_encoding != ENCODING_ANSI)
         Decode();
@@ -68,29 +69,54 @@ void CReadmeText::DetectEncoding() {
     }
 }
 
+bool CReadmeText::IsUnit(const BYTE* pUnit, char ch) const {
+    return pUnit[LowByte()] == static_cast<BYTE>(ch) && (!IsWide() || pUnit[1 - LowByte()] == 0);
+}
+
 // Keeps the text up to and with its last line end; without one, as much as
 // holds whole characters.
 void CReadmeText::CutAtLineEnd() {
     const BYTE* p = reinterpret_cast<const BYTE*>(m_bytes.Get());
-    bool bWide = m_encoding == ENCODING_UTF16LE || m_encoding == ENCODING_UTF16BE;
-    size_t nUnit = bWide ? 2 : 1;
-    size_t nLow = m_encoding == ENCODING_UTF16BE ? 1 : 0;  // the byte that holds '\n'
+    size_t nUnit = IsWide() ? 2 : 1;
     size_t nUnits = (m_nBytes - m_nBom) / nUnit;
     for (size_t i = nUnits; i > 0; --i) {
-        const BYTE* pUnit = p + m_nBom + (i - 1) * nUnit;
-        if (pUnit[nLow] == '\n' && (!bWide || pUnit[1 - nLow] == 0)) {
+        if (IsUnit(p + m_nBom + (i - 1) * nUnit, '\n')) {
             m_nBytes = m_nBom + i * nUnit;
             return;
         }
     }
     m_nBytes = m_nBom + nUnits * nUnit;
+    KeepWholeCharacters();
+}
+
+// Ends the text README_MAX_LINE characters into the first line that is
+// longer, on a whole character.
+void CReadmeText::CutOverlongLine() {
+    const BYTE* p = reinterpret_cast<const BYTE*>(m_bytes.Get());
+    size_t nUnit = IsWide() ? 2 : 1;
+    size_t nLine = 0;
+    for (size_t nAt = m_nBom; nAt + nUnit <= m_nBytes; nAt += nUnit) {
+        if (IsUnit(p + nAt, '\n')) {
+            nLine = 0;
+        } else if (!IsUnit(p + nAt, '\r') && ++nLine > README_MAX_LINE) {
+            m_nBytes = nAt;
+            KeepWholeCharacters();
+            return;
+        }
+    }
+}
+
+// Drops a character that the cut left incomplete: the start of a UTF-8
+// sequence or the first half of a UTF-16 surrogate pair.
+void CReadmeText::KeepWholeCharacters() {
+    const BYTE* p = reinterpret_cast<const BYTE*>(m_bytes.Get());
     if (m_encoding == ENCODING_UTF8)
         m_nBytes = m_nBom + CompleteUtf8(p + m_nBom, m_nBytes - m_nBom);
-    if (bWide && nUnits > 0) {
+    if (IsWide() && m_nBytes >= m_nBom + 2) {
         const BYTE* pLast = p + m_nBytes - 2;
-        WORD last = static_cast<WORD>(pLast[nLow] | (pLast[1 - nLow] << 8));
+        WORD last = static_cast<WORD>(pLast[LowByte()] | (pLast[1 - LowByte()] << 8));
         if (last >= 0xD800 && last <= 0xDBFF)
-            m_nBytes -= 2;  // half a surrogate pair
+            m_nBytes -= 2;
     }
 }
 
@@ -104,7 +130,7 @@ void CReadmeText::Decode() {
                                                pWide, static_cast<int>(README_MAX_BYTES));
         nChars = nConverted > 0 ? static_cast<size_t>(nConverted) : 0;
     } else {
-        size_t nLow = m_encoding == ENCODING_UTF16BE ? 1 : 0;
+        size_t nLow = LowByte();
         for (nChars = 0; nChars < nText / 2; ++nChars)
             pWide[nChars] = static_cast<WCHAR>(p[2 * nChars + nLow] | (p[2 * nChars + 1 - nLow] << 8));
     }

@@ -1,7 +1,9 @@
 #pragma once
 // The readme as the readme dialog shows it. At most README_MAX_BYTES of the
 // file are read, so that no file, however large, stops the program; a longer
-// file is cut after the last line end within them. A file that starts with a
+// file is cut after the last line end within them. A line longer than
+// README_MAX_LINE characters ends the text there: wrapping one paragraph costs
+// some edit controls time that grows with the square of its length. A file that starts with a
 // byte-order mark (UTF-8, UTF-16 LE or BE) is text in that encoding and is
 // shown as its characters; any other file is shown byte for byte in the ANSI
 // code page. Either way the text ends at its first NUL.
@@ -10,6 +12,8 @@
 #include "platform/Handles.h"
 
 const size_t README_MAX_BYTES = 256 * 1024;
+// Characters (UTF-16 units, or bytes of ANSI and UTF-8 text).
+const size_t README_MAX_LINE = 16 * 1024;
 
 class CReadmeText {
 public:
@@ -27,6 +31,13 @@ private:
 
     void DetectEncoding();
     void CutAtLineEnd();
+    void CutOverlongLine();
+    void KeepWholeCharacters();
+    bool IsWide() const { return m_encoding == ENCODING_UTF16LE || m_encoding == ENCODING_UTF16BE; }
+    // The byte of a UTF-16 unit that holds an ASCII character.
+    size_t LowByte() const { return m_encoding == ENCODING_UTF16BE ? 1 : 0; }
+    // The unit at pUnit is the ASCII character ch.
+    bool IsUnit(const BYTE* pUnit, char ch) const;
     void Decode();
 
     CHeapBuffer m_bytes;  // the head of the file and a NUL
