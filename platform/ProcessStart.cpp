@@ -2,14 +2,17 @@
 // mingw-w64's start-up objects, which bring their own exception filter,
 // thread-local storage support, argument parsing and unwind tables: several
 // kilobytes that setup.exe never uses. What the program needs of them is done
-// here: the static constructors run, WinMain gets what Windows documents it
-// gets, and exit() runs the static destructors (registered with atexit by the
-// constructors) and ends the process with WinMain's result. msvcrt.dll
-// initialises itself when it is loaded, so the C run-time needs nothing more.
+// here: the C run-time is set up for a windowed program, the static
+// constructors run, WinMain gets what Windows documents it gets, and exit()
+// runs the static destructors (registered with atexit by the constructors)
+// and ends the process with WinMain's result. msvcrt.dll initialises itself
+// when it is loaded; the rest of that start-up code serves what the program
+// does not have (thread-local data, floating point, main's arguments).
 // Built without the stack protector: the canary is seeded by one of the
 // constructors run here.
 #include <windows.h>
 
+#include <stdint.h>
 #include <stdlib.h>
 
 typedef void (*PFN_STATIC_CONSTRUCTOR)();
@@ -20,6 +23,10 @@ extern "C" {
 extern PFN_STATIC_CONSTRUCTOR __CTOR_LIST__[];
 
 void WinMainCRTStartup();
+
+// msvcrt.dll's own start-up entry: how the C run-time reports its fatal
+// errors (2: in a message box, the way of a windowed program).
+void __cdecl __set_app_type(int nAppType);
 
 // A static object's destructor, handed over by its constructor, joins the
 // functions that msvcrt.dll's exit() calls, last registered first.
@@ -58,6 +65,22 @@ LPSTR CommandLineArguments() {
     return p;
 }
 
+// An invalid argument to a C run-time function makes the function fail with
+// its error code instead of ending the process.
+void __cdecl IgnoreInvalidParameter(const wchar_t*, const wchar_t*, const wchar_t*, unsigned int, uintptr_t) {}
+
+// The C run-time set up as the toolchain's start-up code left it for a
+// windowed program. The handler is set through msvcrt.dll itself: the import
+// library's stand-in would bring its own unwind tables.
+void SetUpRuntime() {
+    __set_app_type(2);
+    typedef _invalid_parameter_handler(__cdecl * SetHandlerFn)(_invalid_parameter_handler);
+    SetHandlerFn pfnSetHandler = reinterpret_cast<SetHandlerFn>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleA("msvcrt.dll"), "_set_invalid_parameter_handler")));
+    if (pfnSetHandler)
+        pfnSetHandler(IgnoreInvalidParameter);
+}
+
 int StartupShowCommand() {
     STARTUPINFOA si;
     si.dwFlags = 0;
@@ -67,6 +90,7 @@ int StartupShowCommand() {
 }  // namespace
 
 void WinMainCRTStartup() {
+    SetUpRuntime();
     RunStaticConstructors();
     exit(WinMain(::GetModuleHandleA(NULL), NULL, CommandLineArguments(), StartupShowCommand()));
 }
