@@ -50,9 +50,20 @@ TARGET_STATE ProbeTarget(LPCWSTR pszTarget) {
     return state;
 }
 
-namespace {
-ULONGLONG WholeClusters(ULONGLONG nBytes, ULONGLONG nCluster) { return (nBytes + nCluster - 1) / nCluster * nCluster; }
-}  // namespace
+// The remainder is taken bit by bit: a 64-bit division would bring the
+// compiler's division helpers, each larger than this, into the program.
+ULONGLONG WholeClusters(ULONGLONG nBytes, ULONGLONG nCluster) {
+    ULONGLONG nRoundedUp = nBytes + nCluster - 1;
+    ULONGLONG nRemainder = 0;
+    // Before the last bit the remainder has at most 63 bits: the shift never
+    // loses one, whatever the cluster size.
+    for (int nBit = 63; nBit >= 0; --nBit) {
+        nRemainder = (nRemainder << 1) | ((nRoundedUp >> nBit) & 1);
+        if (nRemainder >= nCluster)
+            nRemainder -= nCluster;
+    }
+    return nRoundedUp - nRemainder;
+}
 
 ULONGLONG ClusterSize(LPCWSTR pszPath) {
     WCHAR szRoot[MAX_PATH];

@@ -34,6 +34,9 @@ TARGET_STATE ProbeTarget(LPCWSTR pszTarget);
 // does not tell it.
 ULONGLONG ClusterSize(LPCWSTR pszPath);
 
+// The size rounded up to a whole number of clusters.
+ULONGLONG WholeClusters(ULONGLONG nBytes, ULONGLONG nCluster);
+
 // FALSE when the target's volume is known to lack the room for a file of
 // nNewSize bytes in place of one of nOldSize bytes, in whole clusters.
 BOOL HasRoomToReplace(LPCWSTR pszTarget, ULONGLONG nNewSize, ULONGLONG nOldSize, ULONGLONG nCluster);

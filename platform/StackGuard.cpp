@@ -10,7 +10,10 @@
 #include <stdint.h>
 
 extern "C" {
-uintptr_t __stack_chk_guard = 0x2F8A61C5u;
+// Zero until the static constructor below seeds it, which only the frames
+// of earlier constructors see, each whole; left to the loader's zeroed data,
+// it keeps setup.exe free of a section of initialised data, 512 bytes.
+uintptr_t __stack_chk_guard;
 
 // A protected frame was overwritten: end at once, with the code Windows uses
 // for a broken stack cookie, before anything on that stack runs again.

@@ -4,6 +4,8 @@
 #include <stdlib.h>
 #include <string.h>
 
+#include "platform/SystemLibrary.h"
+
 char CString::s_empty[1] = {0};
 
 CString::CString() : m_pszData(s_empty), m_nLength(0), m_nCapacity(0) {}
@@ -94,13 +96,31 @@ void CString::Format(LPCSTR pszFormat, ...) {
     va_end(args);
 }
 
+namespace {
+#ifdef __MINGW32__
+// mingw-w64's import library has no entry for msvcrt.dll's length count, only
+// a stand-in that emulates it where it is missing (before Windows XP); the
+// DLL's own, looked up once, is all the program needs.
+int CountFormatted(LPCSTR pszFormat, va_list args) {
+    typedef int(__cdecl * CountFormattedFn)(LPCSTR, va_list);
+    static CountFormattedFn s_pfnCount = NULL;
+    if (!s_pfnCount)
+        s_pfnCount = reinterpret_cast<CountFormattedFn>(
+            reinterpret_cast<void*>(GetSystemProc("msvcrt.dll", "_vscprintf")));
+    return s_pfnCount ? s_pfnCount(pszFormat, args) : -1;
+}
+#else
+int CountFormatted(LPCSTR pszFormat, va_list args) { return _vscprintf(pszFormat, args); }
+#endif
+}  // namespace
+
 void CString::FormatV(LPCSTR pszFormat, va_list args) {
     // The system C run-time's formatter: the compiler's own would add its
     // floating-point machinery to the program. Formatted into a string of its
     // own, since the arguments may point into this one.
     va_list probe;
     va_copy(probe, args);
-    int nLength = _vscprintf(pszFormat, probe);
+    int nLength = CountFormatted(pszFormat, probe);
     va_end(probe);
     CString result;
     if (nLength > 0 && result.Reserve(nLength)) {

@@ -10,6 +10,7 @@
 #include "install/InstallFlags.h"
 #include "install/SystemError.h"
 #include "install/TreeCopy.h"
+#include "install/TreeFiles.h"
 
 using namespace testing_support;
 
@@ -446,4 +447,25 @@ TEST(CreatePath, CreatesEveryFolderAlongThePath) {
     CreatePath(noSlash.c_str());
     EXPECT_TRUE(FolderExists(noSlash));
     CreatePath("C:");  // shorter than four characters: only the whole path, harmlessly
+}
+
+TEST(WholeClusters, RoundsUpToTheClusterSizeForAnyCluster) {
+    const ULONGLONG kHigh = 0x8000000000000000ull;
+    const struct {
+        ULONGLONG bytes, cluster, expected;
+    } cases[] = {
+        {0, 4096, 0},
+        {1, 4096, 4096},
+        {4096, 4096, 4096},
+        {4097, 4096, 8192},
+        {10, 3, 12},
+        {700 * 1024, 1536, 717312},
+        {5000000001ull, 65536, 5000003584ull},
+        {0xFFFFFFFFull, 0x100000000ull, 0x100000000ull},
+        {12345, 1, 12345},
+        {1, kHigh + 1, kHigh + 1},
+        {kHigh + 2, kHigh + 1, 0},  // past the top, as the 64-bit sum wraps
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.expected, WholeClusters(c.bytes, c.cluster)) << c.bytes << " bytes in clusters of " << c.cluster;
 }
