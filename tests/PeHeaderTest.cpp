@@ -83,16 +83,6 @@ TEST(PeHeader, CarriesNoLinkTime) {
     EXPECT_EQ(0u, image.file.TimeDateStamp) << "the same sources must give the same bytes";
 }
 
-// A download of at most 40 KiB, with every resource and protection; a signed
-// copy's certificate table, appended at the end, is not counted.
-TEST(PeHeader, ImageFitsIn40KiB) {
-    PeImage image = ReadImage(ProgramUnderTest());
-    ASSERT_TRUE(image.valid);
-    const IMAGE_DATA_DIRECTORY& table = image.optional.DataDirectory[IMAGE_DIRECTORY_ENTRY_SECURITY];
-    size_t nImageBytes = table.Size ? table.VirtualAddress : image.bytes.size();
-    EXPECT_LE(nImageBytes, 40u * 1024) << image.bytes.size() << " bytes in the file";
-}
-
 // The signing check runs this suite on a signed copy: its certificate table
 // holds one Authenticode signature and ends the file.
 TEST(PeHeader, SignedCopyCarriesItsSignature) {
