@@ -76,6 +76,15 @@ ULONGLONG ClusterSize(LPCWSTR pszPath) {
 }
 
 BOOL HasRoomToReplace(LPCWSTR pszTarget, ULONGLONG nNewSize, ULONGLONG nOldSize, ULONGLONG nCluster) {
+    if (!nCluster)
+        nCluster = 1;
+    // Overwriting truncates the old file first: its clusters are free again
+    // before the new one is written, so a file no larger always fits (and the
+    // volume need not be asked, file after file, on a reinstall).
+    ULONGLONG nOldClusters = WholeClusters(nOldSize, nCluster);
+    ULONGLONG nNewClusters = WholeClusters(nNewSize, nCluster);
+    if (nNewClusters <= nOldClusters)
+        return TRUE;
     CWideText strTarget(pszTarget);
     CWideText strFolder = strTarget.Left(strTarget.ReverseFind(L'\\') + 1);
     ULARGE_INTEGER nAvailable, nTotal, nFree;
@@ -83,9 +92,5 @@ BOOL HasRoomToReplace(LPCWSTR pszTarget, ULONGLONG nNewSize, ULONGLONG nOldSize,
     // doubt: the copy itself then finds out.
     if (!::GetDiskFreeSpaceExW(strFolder, &nAvailable, &nTotal, &nFree))
         return TRUE;
-    // Overwriting truncates the old file first: its clusters are free again
-    // before the new one is written.
-    if (!nCluster)
-        nCluster = 1;
-    return WholeClusters(nNewSize, nCluster) <= nAvailable.QuadPart + WholeClusters(nOldSize, nCluster);
+    return nNewClusters <= nAvailable.QuadPart + nOldClusters;
 }
