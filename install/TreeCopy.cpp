@@ -114,7 +114,9 @@ void CTreeCopy::CopyFile(const CWideText& strTarget, const CFileFind& finder) {
         ReportFailure(m_hMainWnd, SETUP_TEXT_COPY_FAILED, strShown, ERROR_DISK_FULL, m_flags);
         return;
     }
-    if (FitsPathLimit(strTargetFile))
+    // A target that is not there has no attributes to reset; asking would
+    // cost a second search for a missing name, file after file.
+    if (!before.bAbsent && FitsPathLimit(strTargetFile))
         ::SetFileAttributesW(strTargetFile, FILE_ATTRIBUTE_ARCHIVE);
     if (FitsPathLimit(strSourceFile) && FitsPathLimit(strTargetFile) &&
         ::CopyFileW(strSourceFile, strTargetFile, FALSE))
