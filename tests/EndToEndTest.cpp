@@ -220,18 +220,28 @@ int CheckMessage(HWND hDlg, const DpiCase& c) {
 }
 
 // The readme's first line, leaving out the caret at its start. Measured once
-// the edit shows its white page: a window just shown may hold other pixels
-// for a moment.
+// the edit shows its page: white below its three short lines, which nothing
+// else on the screen covers (a window just shown may hold other pixels for a
+// moment, and another window may lie over it).
 int ReadmeTextHeight(HWND hReadme) {
     HWND hEdit = GetDlgItem(hReadme, IDC_README_EDIT);
     const InkTest text = InkOn(RGB(255, 255, 255));
+    auto inkInLowerHalf = [&](const Pixels& pixels) {
+        int ink = 0;
+        for (int y = pixels.Height() / 2; y < pixels.Height(); ++y)
+            for (int x = 0; x < pixels.Width(); ++x)
+                ink += text(pixels.At(x, y)) ? 1 : 0;
+        return ink;
+    };
     Pixels shown;
     WaitUntil(
         [&] {
+            BringToFront(hReadme);
             shown = CaptureWhenDrawn(hEdit, text);
-            return InkCount(shown, text) * 2 < shown.Width() * shown.Height();
+            return inkInLowerHalf(shown) == 0;
         },
         10000, 100);
+    EXPECT_EQ(0, inkInLowerHalf(shown)) << "the readme's page is white below its text";
     return FirstLineHeight(RightOf(shown, shown.Width() / 20), text);
 }
 
