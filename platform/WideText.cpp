@@ -63,11 +63,19 @@ int CWideText::ReverseFind(WCHAR ch) const {
 
 CString CWideText::ToAnsi() const {
     CString strAnsi;
-    ToAnsiExact(strAnsi);
+    ConvertToAnsi(strAnsi);
     return strAnsi;
 }
 
 BOOL CWideText::ToAnsiExact(CString& strAnsi) const {
+    if (!ConvertToAnsi(strAnsi))
+        return FALSE;
+    // Exact when the ANSI text reads back as the same characters.
+    CWideText readBack = FromAnsi(strAnsi);
+    return readBack.m_nLength == m_nLength && memcmp(readBack.m_pszData, m_pszData, m_nLength * sizeof(WCHAR)) == 0;
+}
+
+BOOL CWideText::ConvertToAnsi(CString& strAnsi) const {
     strAnsi.Empty();
     if (IsEmpty())
         return TRUE;
@@ -79,9 +87,7 @@ BOOL CWideText::ToAnsiExact(CString& strAnsi) const {
         return FALSE;
     ::WideCharToMultiByte(CP_ACP, dwFlags, m_pszData, m_nLength, pszAnsi, nBytes, NULL, NULL);
     strAnsi.ReleaseBuffer(nBytes);
-    // Exact when the ANSI text reads back as the same characters.
-    CWideText readBack = FromAnsi(strAnsi);
-    return readBack.m_nLength == m_nLength && memcmp(readBack.m_pszData, m_pszData, m_nLength * sizeof(WCHAR)) == 0;
+    return TRUE;
 }
 
 void CWideText::Assign(LPCWSTR psz, int nLength) {

@@ -35,6 +35,9 @@ public:
     BOOL ToAnsiExact(CString& strAnsi) const;
 
 private:
+    // The text in the code page, without a look-alike for what it lacks;
+    // FALSE when there is no memory for it.
+    BOOL ConvertToAnsi(CString& strAnsi) const;
     void Assign(LPCWSTR psz, int nLength);
     void Append(LPCWSTR psz, int nLength);
 
