@@ -1,7 +1,7 @@
 #include "ui/ReadmeDlg.h"
 
 #include "install/SetupPaths.h"
-#include "install/EngineDiscovery.h"
+#include "platform/Path.h"
 #include "platform/ScreenDpi.h"
 #include "res/resource.h"
 #include "ui/HomePageLink.h"
