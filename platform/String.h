@@ -104,6 +104,10 @@ void CStringT<char>::Format(const char* pszFormat, ...) CSTRING_PRINTF_FORMAT(2,
 template <>
 void CStringT<char>::FormatV(const char* pszFormat, va_list args);
 
+// Both are compiled once, in String.cpp.
+extern template class CStringT<char>;
+extern template class CStringT<WCHAR>;
+
 typedef CStringT<char> CStringA;
 typedef CStringT<WCHAR> CStringW;
 typedef CStringA CString;

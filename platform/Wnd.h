@@ -13,8 +13,8 @@
 // reflected: the child's object, when it has one, answers with CtlColor, and a
 // non-null brush it returns is the answer to the request.
 //
-// A CWnd that was not attached (for example one returned by GetDlgItem) only
-// names the window and never destroys or detaches it.
+// A CWnd that was not attached only names the window and never destroys or
+// detaches it.
 #include <windows.h>
 
 #include "platform/String.h"
@@ -38,7 +38,6 @@ public:
     // Thin wrappers over the window functions of the same name.
     void SetWindowText(LPCSTR psz) { ::SetWindowTextA(m_hWnd, psz); }
     CString GetWindowText() const;
-    CWnd GetDlgItem(int nID) const { return CWnd(::GetDlgItem(m_hWnd, nID)); }
     BOOL ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
     BOOL EnableWindow(BOOL bEnable = TRUE) { return ::EnableWindow(m_hWnd, bEnable); }
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
