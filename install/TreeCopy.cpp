@@ -32,7 +32,7 @@ public:
 private:
     void CopyFolder(const CStringW& strTarget, const CStringW& strSource, const COPY_LEVEL& level);
     void CopyEntry(const CStringW& strTarget, const CFileFind& finder, const COPY_LEVEL& level);
-    void CopyFile(const CStringW& strTarget, const CFileFind& finder);
+    void CopyTreeFile(const CStringW& strTarget, const CFileFind& finder);
     bool IsBeingCopied(const FOLDER_ID& id, const COPY_LEVEL& level) const;
     void ReportUnreadable(const CStringW& strFolder, DWORD dwError);
 
@@ -79,7 +79,7 @@ void CTreeCopy::CopyFolder(const CStringW& strTarget, const CStringW& strSource,
 
 void CTreeCopy::CopyEntry(const CStringW& strTarget, const CFileFind& finder, const COPY_LEVEL& level) {
     if (!finder.IsDirectory()) {
-        CopyFile(strTarget, finder);
+        CopyTreeFile(strTarget, finder);
         return;
     }
     CStringW strSource = finder.GetFilePath();
@@ -96,7 +96,7 @@ void CTreeCopy::CopyEntry(const CStringW& strTarget, const CFileFind& finder, co
     CopyFolder(strSubTarget, strSource, sub);
 }
 
-void CTreeCopy::CopyFile(const CStringW& strTarget, const CFileFind& finder) {
+void CTreeCopy::CopyTreeFile(const CStringW& strTarget, const CFileFind& finder) {
     CStringW strTargetFile = JoinPath(strTarget, finder.GetFileName());
     CStringW strSourceFile = finder.GetFilePath();
     CString strShown = WideToAnsi(strTargetFile);
