@@ -25,7 +25,7 @@ BOOL GetFolderId(LPCWSTR pszFolder, FOLDER_ID& id) {
 }
 
 void CreateFolder(LPCWSTR pszFolder) {
-    if (FitsPathLimit(pszFolder, SETUP_FOLDER_LIMIT))
+    if (FitsPathLimit(pszFolder, kFolderLimit))
         ::CreateDirectoryW(pszFolder, NULL);
 }
 

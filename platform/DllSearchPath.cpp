@@ -8,11 +8,14 @@ namespace {
 // order says. A DLL already loaded is taken by name, so these are loaded now
 // by their full paths.
 const char* const kLoadedByName[] = {"uxtheme.dll", "msimg32.dll"};
+// Room left in the path buffer after the system folder: a backslash, the
+// longest name above and the terminator.
+const UINT kNameRoom = 16;
 
 void LoadFromSystemFolder(LPCSTR pszName) {
     char szPath[MAX_PATH];
-    UINT nLength = ::GetSystemDirectoryA(szPath, MAX_PATH - 16);
-    if (nLength == 0 || nLength >= MAX_PATH - 16)
+    UINT nLength = ::GetSystemDirectoryA(szPath, MAX_PATH - kNameRoom);
+    if (nLength == 0 || nLength >= MAX_PATH - kNameRoom)
         return;
     szPath[nLength] = '\\';
     lstrcpyA(szPath + nLength + 1, pszName);
