@@ -27,10 +27,8 @@ CStringT<T> JoinPath(const CStringT<T>& strFolder, typename CStringT<T>::PCXSTR 
 }
 
 // JoinPath for the ANSI paths of engine discovery and the readme, into a
-// string of the caller's.
-inline void MakePath(LPCSTR pszFolder, LPCSTR pszFileName, CString& strResult) {
-    strResult = JoinPath<char>(pszFolder, pszFileName);
-}
+// string of the caller's (Path.cpp).
+void MakePath(LPCSTR pszFolder, LPCSTR pszFileName, CString& strResult);
 
 // The folder of a path, with its backslash: everything up to the last one;
 // empty when there is none.

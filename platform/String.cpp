@@ -9,10 +9,11 @@
 namespace {
 // The longest buffer a string asks for, in bytes: a 32-bit program's heap
 // never has more in one piece, and the doubling stays clear of overflow.
-const int kMaxBufferBytes = 1 << 30;
+const UINT kMaxBufferBytes = 1u << 30;
 // The first buffer, in characters.
-const int kFirstCapacity = 16;
+const UINT kFirstCapacity = 16;
 
+// 0 for a null pointer too.
 int TextLength(const char* psz) { return lstrlenA(psz); }
 int TextLength(const WCHAR* psz) { return lstrlenW(psz); }
 
@@ -36,8 +37,7 @@ CStringT<T>::CStringT(const CStringT& other) : CStringT() {
 
 template <typename T>
 CStringT<T>::CStringT(PCXSTR psz) : CStringT() {
-    if (psz)
-        Assign(psz, TextLength(psz));
+    *this = psz;
 }
 
 template <typename T>
@@ -69,10 +69,7 @@ CStringT<T>& CStringT<T>::operator=(const CStringT& other) {
 
 template <typename T>
 CStringT<T>& CStringT<T>::operator=(PCXSTR psz) {
-    if (psz)
-        Assign(psz, TextLength(psz));
-    else
-        Empty();
+    Assign(psz, TextLength(psz));
     return *this;
 }
 
@@ -84,8 +81,7 @@ CStringT<T>& CStringT<T>::operator+=(const CStringT& other) {
 
 template <typename T>
 CStringT<T>& CStringT<T>::operator+=(PCXSTR psz) {
-    if (psz)
-        Append(psz, TextLength(psz));
+    Append(psz, TextLength(psz));
     return *this;
 }
 
@@ -147,7 +143,7 @@ int CStringT<T>::Compare(PCXSTR psz) const {
 
 template <typename T>
 T* CStringT<T>::GetBuffer(int nMinLength) {
-    if (nMinLength < 0 || !Reserve(nMinLength)) {
+    if (!Reserve(static_cast<UINT>(nMinLength))) {
         Lose();
         return NULL;
     }
@@ -179,9 +175,8 @@ void CStringT<T>::Assign(PCXSTR psz, int nLength) {
 
 template <typename T>
 void CStringT<T>::Append(PCXSTR psz, int nLength) {
-    if (m_pszData == s_lost)
-        return;
-    if (psz == s_lost) {
+    // A lost string stays lost, and a lost source loses this one.
+    if (psz == s_lost || m_pszData == s_lost) {
         Lose();
         return;
     }
@@ -190,24 +185,25 @@ void CStringT<T>::Append(PCXSTR psz, int nLength) {
     // The source may lie in this string's own buffer, which growing moves.
     UINT_PTR nOffset = reinterpret_cast<UINT_PTR>(psz) - reinterpret_cast<UINT_PTR>(m_pszData);
     bool bOwn = nOffset < static_cast<UINT_PTR>(m_nCapacity) * sizeof(T);
-    if (nLength > kMaxBufferBytes / static_cast<int>(sizeof(T)) - m_nLength || !Reserve(m_nLength + nLength)) {
+    // Unsigned: two lengths under 2^31 never wrap.
+    if (!Reserve(static_cast<UINT>(m_nLength) + nLength)) {
         Lose();
         return;
     }
     if (bOwn)
-        psz = reinterpret_cast<PCXSTR>(reinterpret_cast<const char*>(m_pszData) + nOffset);
+        psz = m_pszData + nOffset / sizeof(T);
     memmove(m_pszData + m_nLength, psz, nLength * sizeof(T));
     m_nLength += nLength;
     m_pszData[m_nLength] = 0;
 }
 
 template <typename T>
-bool CStringT<T>::Reserve(int nLength) {
-    if (nLength < m_nCapacity)
+bool CStringT<T>::Reserve(UINT nLength) {
+    if (nLength < static_cast<UINT>(m_nCapacity))
         return true;
-    int nCapacity = m_nCapacity ? m_nCapacity : kFirstCapacity;
+    UINT nCapacity = m_nCapacity ? m_nCapacity : kFirstCapacity;
     while (nCapacity <= nLength) {
-        if (nCapacity >= kMaxBufferBytes / static_cast<int>(sizeof(T)))
+        if (nCapacity >= kMaxBufferBytes / sizeof(T))
             return false;
         nCapacity *= 2;
     }
@@ -268,12 +264,10 @@ void CStringT<char>::FormatV(const char* pszFormat, va_list args) {
     int nLength = CountFormatted(pszFormat, probe);
     va_end(probe);
     CStringT result;
-    if (nLength > 0) {
-        char* pszBuffer = result.GetBuffer(nLength);
-        if (pszBuffer) {
-            _vsnprintf(pszBuffer, nLength + 1, pszFormat, args);
-            result.ReleaseBuffer(nLength);
-        }
+    if (nLength > 0 && result.GetBuffer(nLength)) {
+        _vsnprintf(result.m_pszData, nLength + 1, pszFormat, args);
+        result.m_pszData[nLength] = 0;
+        result.m_nLength = nLength;
     }
     TakeOver(result);
 }
@@ -286,5 +280,32 @@ CSTRING_PRINTF_FORMAT(2, 3) void CStringT<char>::Format(const char* pszFormat, .
     va_end(args);
 }
 
+template <typename T>
+CStringT<T> operator+(const CStringT<T>& left, const CStringT<T>& right) {
+    CStringT<T> result(left);
+    result += right;
+    return result;
+}
+
+template <typename T>
+CStringT<T> operator+(const CStringT<T>& left, typename CStringT<T>::PCXSTR right) {
+    CStringT<T> result(left);
+    result += right;
+    return result;
+}
+
+template <typename T>
+CStringT<T> operator+(typename CStringT<T>::PCXSTR left, const CStringT<T>& right) {
+    CStringT<T> result(left);
+    result += right;
+    return result;
+}
+
 template class CStringT<char>;
 template class CStringT<WCHAR>;
+template CStringA operator+(const CStringA&, const CStringA&);
+template CStringA operator+(const CStringA&, LPCSTR);
+template CStringA operator+(LPCSTR, const CStringA&);
+template CStringW operator+(const CStringW&, const CStringW&);
+template CStringW operator+(const CStringW&, LPCWSTR);
+template CStringW operator+(LPCWSTR, const CStringW&);

@@ -17,8 +17,8 @@
 // says so). A text with a missing piece is therefore never a shorter text
 // that names another file (a folder without its name, or an empty folder
 // that joins a name as the root of the drive): it is empty, and every file
-// call fails on an empty path. Assigning a new text, Format and Empty give
-// the string a text again.
+// call fails on an empty path. Assigning a new text, Format, GetBuffer and
+// Empty give the string a text again.
 #include <windows.h>
 #include <stdarg.h>
 
@@ -86,7 +86,7 @@ public:
 private:
     void Assign(PCXSTR psz, int nLength);
     void Append(PCXSTR psz, int nLength);
-    bool Reserve(int nLength);
+    bool Reserve(UINT nLength);
     void Lose();
     // Frees this string's buffer and takes the other's, leaving it empty.
     void TakeOver(CStringT& other);
@@ -112,26 +112,13 @@ typedef CStringT<char> CStringA;
 typedef CStringT<WCHAR> CStringW;
 typedef CStringA CString;
 
+// Compiled once for each character type, in String.cpp.
 template <typename T>
-CStringT<T> operator+(const CStringT<T>& left, const CStringT<T>& right) {
-    CStringT<T> result(left);
-    result += right;
-    return result;
-}
-
+CStringT<T> operator+(const CStringT<T>& left, const CStringT<T>& right);
 template <typename T>
-CStringT<T> operator+(const CStringT<T>& left, typename CStringT<T>::PCXSTR right) {
-    CStringT<T> result(left);
-    result += right;
-    return result;
-}
-
+CStringT<T> operator+(const CStringT<T>& left, typename CStringT<T>::PCXSTR right);
 template <typename T>
-CStringT<T> operator+(typename CStringT<T>::PCXSTR left, const CStringT<T>& right) {
-    CStringT<T> result(left);
-    result += right;
-    return result;
-}
+CStringT<T> operator+(typename CStringT<T>::PCXSTR left, const CStringT<T>& right);
 
 template <typename T>
 bool operator==(const CStringT<T>& left, typename CStringT<T>::PCXSTR right) {

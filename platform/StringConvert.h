@@ -1,6 +1,7 @@
 #pragma once
 // Conversions between the program's ANSI texts and the UTF-16 paths of the
-// file calls. A lost text (see platform/String.h) converts to a lost one.
+// file calls. A lost text (see platform/String.h) converts to a lost one, and
+// so does a text the code page cannot convert.
 #include "platform/String.h"
 
 // The ANSI text in the ANSI code page's characters.
