@@ -90,7 +90,7 @@ void CTreeCopy::CopyEntry(const CStringW& strTarget, const CFileFind& finder, co
     if (sub.bKnown && IsBeingCopied(sub.id, level))
         return;
     CStringW strSubTarget = JoinPath(strTarget, finder.GetFileName());
-    strSubTarget += L'\\';
+    AppendBackslash(strSubTarget);
     // Before listing, so that an empty folder is recreated too.
     CreateFolder(strSubTarget);
     CopyFolder(strSubTarget, strSource, sub);

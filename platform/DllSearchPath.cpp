@@ -2,27 +2,26 @@
 
 #include <windows.h>
 
+#include "platform/Path.h"
+
 namespace {
 // The common controls load the visual-styles DLL and the blending one by
 // name, and some loaders look beside the program for them whatever the search
 // order says. A DLL already loaded is taken by name, so these are loaded now
 // by their full paths.
 const char* const kLoadedByName[] = {"uxtheme.dll", "msimg32.dll"};
-// Room left in the path buffer after the system folder: a backslash, the
-// longest name above and the terminator.
-const UINT kNameRoom = 16;
 
 void LoadFromSystemFolder(LPCSTR pszName) {
-    char szPath[MAX_PATH];
-    UINT nLength = ::GetSystemDirectoryA(szPath, MAX_PATH - kNameRoom);
-    if (nLength == 0 || nLength >= MAX_PATH - kNameRoom)
+    char szFolder[MAX_PATH];
+    UINT nLength = ::GetSystemDirectoryA(szFolder, MAX_PATH);
+    if (nLength == 0 || nLength >= MAX_PATH)
         return;
-    szPath[nLength] = '\\';
-    lstrcpyA(szPath + nLength + 1, pszName);
     // Stays loaded for the rest of the run, so that later loads reuse it. Its
     // own imports are looked for in its folder first, also on systems that
     // cannot restrict the search.
-    ::LoadLibraryExA(szPath, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
+    CString strPath;
+    MakePath(szFolder, pszName, strPath);
+    ::LoadLibraryExA(strPath, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 }  // namespace
 
