@@ -5,7 +5,7 @@
 
 CSetupApp theApp;
 
-CSetupApp::CSetupApp() : CWinApp(NULL) {}
+CSetupApp::CSetupApp() {}
 
 BOOL CSetupApp::InitInstance() {
     Enable3dControlsStatic();
@@ -18,6 +18,8 @@ BOOL CSetupApp::InitInstance() {
     return FALSE;
 }
 
+// The application's one command: help, which a dialog's F1 or Help button
+// sends when no window handled it.
 BOOL CSetupApp::OnCommand(UINT nID) {
     if (nID == ID_HELP) {
         CWinApp::OnHelp();

@@ -1,29 +1,27 @@
 #include "app/SetupDir.h"
 
 #include "install/SetupPaths.h"
+#include "platform/Path.h"
+#include "platform/StringConvert.h"
 #include "platform/WinApp.h"
 
-CWideText SetupDirFromModulePath(LPCWSTR pszPath, DWORD nLength, DWORD nBufferSize) {
+CStringW SetupDirFromModulePath(LPCWSTR pszPath, DWORD nLength, DWORD nBufferSize) {
     // A cut path is not the executable's folder; nothing is better than a
     // wrong folder.
     if (!pszPath || nLength == 0 || nLength >= nBufferSize)
-        return CWideText();
-    CWideText strPath(pszPath);
-    int nSlash = strPath.ReverseFind(L'\\');
-    if (nSlash < 0)
-        return CWideText();
-    return strPath.Left(nSlash + 1);
+        return CStringW();
+    return FolderOf<WCHAR>(pszPath);
 }
 
-DWORD AnsiFolderPath(const CWideText& strFolder, CString& strDir) {
-    if (strFolder.ToAnsiExact(strDir))
+DWORD AnsiFolderPath(const CStringW& strFolder, CString& strDir) {
+    if (WideToAnsiExact(strFolder, strDir))
         return 0;
     // The short name is made of characters every code page holds, where the
     // volume keeps short names at all.
     WCHAR szShort[MAX_PATH];
     DWORD nShort = ::GetShortPathNameW(strFolder, szShort, MAX_PATH);
     CString strShort;
-    if (nShort && nShort < MAX_PATH && CWideText(szShort).ToAnsiExact(strShort)) {
+    if (nShort && nShort < MAX_PATH && WideToAnsiExact(szShort, strShort)) {
         strDir = strShort;
         return 0;
     }

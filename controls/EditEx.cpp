@@ -48,8 +48,8 @@ void CEditEx::SetEditFont(int nHeight, int nWeight, BYTE nPitchAndFamily, LPCSTR
     lf.lfWeight = nWeight;
     lf.lfPitchAndFamily = nPitchAndFamily;
     ::lstrcpynA(lf.lfFaceName, lpszFaceName ? lpszFaceName : "", LF_FACESIZE);
-    m_pFont->CreateFontIndirect(&lf);
-    SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(*m_pFont)), TRUE);
+    m_pFont->CreateFromLogFont(&lf);
+    SendMsg(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(*m_pFont)), TRUE);
 }
 
 void CEditEx::CreateBkBrush() { m_brBk.CreateSolidBrush(m_crBk); }

@@ -1,7 +1,7 @@
 #pragma once
 // CEditEx: an edit control with a text colour, a background colour and a font
 // of its own. Editing, selection and scrolling stay the edit control's.
-#include "platform/Controls.h"
+#include "platform/StandardControls.h"
 #include "platform/Gdi.h"
 
 class CEditEx : public CEdit {

@@ -37,7 +37,7 @@ CStaticEx::CStaticEx()
     ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(m_lf), &m_lf);
     int nDpi = GetScreenDpi();
     m_lf.lfHeight = ScaleFontHeightForDpi(::MulDiv(m_lf.lfHeight, 96, nDpi), BaseUnitHeightAt96(nDpi), nDpi);
-    m_font.CreateFontIndirect(&m_lf);
+    m_font.CreateFromLogFont(&m_lf);
 }
 
 CStaticEx::~CStaticEx() {
@@ -117,7 +117,7 @@ void CStaticEx::GrowToOneLineOfFont() {
 
 void CStaticEx::HandFontToWindow(HFONT hFont, BOOL bRedraw) {
     if (m_hWnd && ::IsWindow(m_hWnd))
-        SendMessage(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), bRedraw);
+        SendMsg(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), bRedraw);
 }
 
 void CStaticEx::RedrawNow() { RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); }

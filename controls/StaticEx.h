@@ -6,7 +6,7 @@
 // is selected in the colour request and also handed to the control, which
 // some systems' static controls select over the first; its height follows
 // the screen's DPI.
-#include "platform/Controls.h"
+#include "platform/StandardControls.h"
 #include "platform/Gdi.h"
 
 class CStaticEx : public CStatic {

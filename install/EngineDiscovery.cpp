@@ -13,10 +13,6 @@ const ENGINE_ENTRY g_engineTable[] = {
 namespace {
 const char kDirectoryValue[] = "Directory";
 
-bool EndsWithBackslash(const CString& str) {
-    return !str.IsEmpty() && str[str.GetLength() - 1] == '\\';
-}
-
 // A folder stored as REG_EXPAND_SZ names environment variables
 // (%SystemDrive%\...): their values stand in its place. Empty when the
 // expansion fails.
@@ -56,8 +52,7 @@ BOOL GetIniDirectory(LPCSTR pszSection, CString& strTarget) {
     if (!szBuffer[0])
         return FALSE;
     strTarget = szBuffer;
-    if (!EndsWithBackslash(strTarget))
-        strTarget += '\\';
+    AppendBackslash(strTarget);
     return TRUE;
 }
 }  // namespace
@@ -77,12 +72,3 @@ BOOL FindEngine(int nRow) {
 BOOL GetActionsDir() { return GetIniDirectory("Actions", g_strActionsDir); }
 
 BOOL GetRestrictionsDir() { return GetIniDirectory("Restrictions", g_strRestrictionsDir); }
-
-void MakePath(LPCSTR pszFolder, LPCSTR pszFileName, CString& strResult) {
-    // Built aside: the folder or the name may be the result string itself.
-    CString strPath(pszFolder);
-    if (!EndsWithBackslash(strPath))
-        strPath += '\\';
-    strPath += pszFileName;
-    strResult = strPath;
-}

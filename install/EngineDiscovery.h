@@ -1,8 +1,9 @@
 #pragma once
 // Finds the installed engine editions and the folders their INI files name.
 // The answers are left in g_strIniPath, g_strActionsDir and
-// g_strRestrictionsDir; every failure is silent.
-#include "platform/String.h"
+// g_strRestrictionsDir; every failure is silent. Their paths are joined by
+// MakePath (platform/Path.h).
+#include "platform/Path.h"
 
 struct ENGINE_ENTRY {
     LPCSTR pszRegKey;   // key below HKEY_LOCAL_MACHINE; null in the end row
@@ -19,6 +20,3 @@ BOOL FindEngine(int nRow);
 // string then holds it, ending with a backslash.
 BOOL GetActionsDir();
 BOOL GetRestrictionsDir();
-
-// Joins a folder and a file name with exactly one backslash between them.
-void MakePath(LPCSTR pszFolder, LPCSTR pszFileName, CString& strResult);

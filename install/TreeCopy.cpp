@@ -5,7 +5,9 @@
 #include "install/ProgressReport.h"
 #include "install/TreeFiles.h"
 #include "platform/FileFind.h"
+#include "platform/Path.h"
 #include "platform/PathLimit.h"
+#include "platform/StringConvert.h"
 #include "platform/WinApp.h"
 #include "platform/Wnd.h"
 
@@ -25,14 +27,14 @@ class CTreeCopy {
 public:
     CTreeCopy(HWND hMainWnd, DWORD& flags)
         : m_hMainWnd(hMainWnd), m_flags(flags), m_targetId(), m_bTargetKnown(false), m_nCluster(1) {}
-    void Copy(const CWideText& strTarget, const CWideText& strSource);
+    void Copy(const CStringW& strTarget, const CStringW& strSource);
 
 private:
-    void CopyFolder(const CWideText& strTarget, const CWideText& strSource, const COPY_LEVEL& level);
-    void CopyEntry(const CWideText& strTarget, const CFileFind& finder, const COPY_LEVEL& level);
-    void CopyFile(const CWideText& strTarget, const CFileFind& finder);
+    void CopyFolder(const CStringW& strTarget, const CStringW& strSource, const COPY_LEVEL& level);
+    void CopyEntry(const CStringW& strTarget, const CFileFind& finder, const COPY_LEVEL& level);
+    void CopyTreeFile(const CStringW& strTarget, const CFileFind& finder);
     bool IsBeingCopied(const FOLDER_ID& id, const COPY_LEVEL& level) const;
-    void ReportUnreadable(const CWideText& strFolder, DWORD dwError);
+    void ReportUnreadable(const CStringW& strFolder, DWORD dwError);
 
     HWND m_hMainWnd;
     DWORD& m_flags;
@@ -41,15 +43,7 @@ private:
     ULONGLONG m_nCluster;  // of the target's volume
 };
 
-CWideText ChildPath(const CWideText& strFolder, LPCWSTR pszName) {
-    CWideText strPath(strFolder);
-    if (!strPath.EndsWith(L'\\'))
-        strPath += L'\\';
-    strPath += pszName;
-    return strPath;
-}
-
-void CTreeCopy::Copy(const CWideText& strTarget, const CWideText& strSource) {
+void CTreeCopy::Copy(const CStringW& strTarget, const CStringW& strSource) {
     // Before listing, so that an empty source still gets its target folder.
     CreateFolder(strTarget);
     CreateFolderPath(strTarget);
@@ -64,9 +58,9 @@ void CTreeCopy::Copy(const CWideText& strTarget, const CWideText& strSource) {
     CopyFolder(strTarget, strSource, top);
 }
 
-void CTreeCopy::CopyFolder(const CWideText& strTarget, const CWideText& strSource, const COPY_LEVEL& level) {
+void CTreeCopy::CopyFolder(const CStringW& strTarget, const CStringW& strSource, const COPY_LEVEL& level) {
     CFileFind finder;
-    if (!finder.FindFile(ChildPath(strSource, L"*.*"))) {
+    if (!finder.FindFile(JoinPath(strSource, L"*.*"))) {
         DWORD dwError = finder.GetListingError();
         if (dwError != ERROR_FILE_NOT_FOUND && dwError != ERROR_NO_MORE_FILES)
             ReportUnreadable(strSource, dwError);
@@ -83,29 +77,29 @@ void CTreeCopy::CopyFolder(const CWideText& strTarget, const CWideText& strSourc
         ReportUnreadable(strSource, finder.GetListingError());
 }
 
-void CTreeCopy::CopyEntry(const CWideText& strTarget, const CFileFind& finder, const COPY_LEVEL& level) {
+void CTreeCopy::CopyEntry(const CStringW& strTarget, const CFileFind& finder, const COPY_LEVEL& level) {
     if (!finder.IsDirectory()) {
-        CopyFile(strTarget, finder);
+        CopyTreeFile(strTarget, finder);
         return;
     }
-    CWideText strSource = finder.GetFilePath();
+    CStringW strSource = finder.GetFilePath();
     COPY_LEVEL sub = {FOLDER_ID(), false, &level};
     sub.bKnown = GetFolderId(strSource, sub.id) != FALSE;
     // A link back up the tree, or the target inside the source: everything in
     // it is copied already or is the copy itself, so nothing is hidden.
     if (sub.bKnown && IsBeingCopied(sub.id, level))
         return;
-    CWideText strSubTarget = ChildPath(strTarget, finder.GetFileName());
-    strSubTarget += L'\\';
+    CStringW strSubTarget = JoinPath(strTarget, finder.GetFileName());
+    AppendBackslash(strSubTarget);
     // Before listing, so that an empty folder is recreated too.
     CreateFolder(strSubTarget);
     CopyFolder(strSubTarget, strSource, sub);
 }
 
-void CTreeCopy::CopyFile(const CWideText& strTarget, const CFileFind& finder) {
-    CWideText strTargetFile = ChildPath(strTarget, finder.GetFileName());
-    CWideText strSourceFile = finder.GetFilePath();
-    CString strShown = strTargetFile.ToAnsi();
+void CTreeCopy::CopyTreeFile(const CStringW& strTarget, const CFileFind& finder) {
+    CStringW strTargetFile = JoinPath(strTarget, finder.GetFileName());
+    CStringW strSourceFile = finder.GetFilePath();
+    CString strShown = WideToAnsi(strTargetFile);
     ReportProgress(m_hMainWnd, strShown);
 
     // An old file stays whole unless the new one fits in its place.
@@ -141,15 +135,15 @@ bool CTreeCopy::IsBeingCopied(const FOLDER_ID& id, const COPY_LEVEL& level) cons
     return false;
 }
 
-void CTreeCopy::ReportUnreadable(const CWideText& strFolder, DWORD dwError) {
-    ReportFailure(m_hMainWnd, SETUP_TEXT_READ_FAILED, strFolder.ToAnsi(), dwError, m_flags);
+void CTreeCopy::ReportUnreadable(const CStringW& strFolder, DWORD dwError) {
+    ReportFailure(m_hMainWnd, SETUP_TEXT_READ_FAILED, WideToAnsi(strFolder), dwError, m_flags);
 }
 }  // namespace
 
 void CopyTree(LPCSTR pszTarget, LPCSTR pszSource, DWORD& flags) {
     CWnd* pMainWnd = AfxGetMainWnd();
     CTreeCopy copy(pMainWnd ? pMainWnd->m_hWnd : NULL, flags);
-    copy.Copy(CWideText::FromAnsi(pszTarget), CWideText::FromAnsi(pszSource));
+    copy.Copy(AnsiToWide(pszTarget), AnsiToWide(pszSource));
 }
 
-void CreatePath(LPCSTR pszPath) { CreateFolderPath(CWideText::FromAnsi(pszPath)); }
+void CreatePath(LPCSTR pszPath) { CreateFolderPath(AnsiToWide(pszPath)); }

@@ -1,8 +1,8 @@
 #include "install/TreeFiles.h"
 
 #include "platform/Handles.h"
+#include "platform/Path.h"
 #include "platform/PathLimit.h"
-#include "platform/WideText.h"
 
 bool operator==(const FOLDER_ID& left, const FOLDER_ID& right) {
     return left.dwVolume == right.dwVolume && left.nIndexHigh == right.nIndexHigh &&
@@ -25,12 +25,12 @@ BOOL GetFolderId(LPCWSTR pszFolder, FOLDER_ID& id) {
 }
 
 void CreateFolder(LPCWSTR pszFolder) {
-    if (FitsPathLimit(pszFolder, SETUP_FOLDER_LIMIT))
+    if (FitsPathLimit(pszFolder, kFolderLimit))
         ::CreateDirectoryW(pszFolder, NULL);
 }
 
 void CreateFolderPath(LPCWSTR pszFolder) {
-    CWideText strPath(pszFolder);
+    CStringW strPath(pszFolder);
     for (int i = 3; i < strPath.GetLength(); ++i)
         if (pszFolder[i] == L'\\')
             CreateFolder(strPath.Left(i));
@@ -85,8 +85,7 @@ BOOL HasRoomToReplace(LPCWSTR pszTarget, ULONGLONG nNewSize, ULONGLONG nOldSize,
     ULONGLONG nNewClusters = WholeClusters(nNewSize, nCluster);
     if (nNewClusters <= nOldClusters)
         return TRUE;
-    CWideText strTarget(pszTarget);
-    CWideText strFolder = strTarget.Left(strTarget.ReverseFind(L'\\') + 1);
+    CStringW strFolder = FolderOf<WCHAR>(pszTarget);
     ULARGE_INTEGER nAvailable, nTotal, nFree;
     // A volume that does not tell its free space is given the benefit of the
     // doubt: the copy itself then finds out.

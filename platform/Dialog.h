@@ -14,13 +14,11 @@
 
 class CDialog;
 
-// What DoDataExchange is given: the dialog and the direction of the exchange.
+// What DoDataExchange is given: the dialog whose controls it attaches.
 class CDataExchange {
 public:
-    CDataExchange(CDialog* pDlgWnd, BOOL bSaveAndValidate)
-        : m_pDlgWnd(pDlgWnd), m_bSaveAndValidate(bSaveAndValidate) {}
+    explicit CDataExchange(CDialog* pDlgWnd) : m_pDlgWnd(pDlgWnd) {}
     CDialog* m_pDlgWnd;
-    BOOL m_bSaveAndValidate;
 };
 
 // Attaches the template's control nIDC to rControl, once.
@@ -32,12 +30,13 @@ public:
 
     virtual INT_PTR DoModal();
     void EndDialog(int nResult);
-    BOOL UpdateData(BOOL bSaveAndValidate = TRUE);
 
 protected:
+    // Runs DoDataExchange, which attaches the controls to their objects.
     virtual BOOL OnInitDialog();
     virtual void OnOK();
     virtual void OnCancel();
+    // The dialog's DDX_Control calls; run once, by OnInitDialog.
     virtual void DoDataExchange(CDataExchange* pDX);
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -2,6 +2,8 @@
 
 #include <windows.h>
 
+#include "platform/Path.h"
+
 namespace {
 // The common controls load the visual-styles DLL and the blending one by
 // name, and some loaders look beside the program for them whatever the search
@@ -10,16 +12,16 @@ namespace {
 const char* const kLoadedByName[] = {"uxtheme.dll", "msimg32.dll"};
 
 void LoadFromSystemFolder(LPCSTR pszName) {
-    char szPath[MAX_PATH];
-    UINT nLength = ::GetSystemDirectoryA(szPath, MAX_PATH - 16);
-    if (nLength == 0 || nLength >= MAX_PATH - 16)
+    char szFolder[MAX_PATH];
+    UINT nLength = ::GetSystemDirectoryA(szFolder, MAX_PATH);
+    if (nLength == 0 || nLength >= MAX_PATH)
         return;
-    szPath[nLength] = '\\';
-    lstrcpyA(szPath + nLength + 1, pszName);
     // Stays loaded for the rest of the run, so that later loads reuse it. Its
     // own imports are looked for in its folder first, also on systems that
     // cannot restrict the search.
-    ::LoadLibraryExA(szPath, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
+    CString strPath;
+    MakePath(szFolder, pszName, strPath);
+    ::LoadLibraryExA(strPath, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 }  // namespace
 

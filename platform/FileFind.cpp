@@ -1,5 +1,6 @@
 #include "platform/FileFind.h"
 
+#include "platform/Path.h"
 #include "platform/PathLimit.h"
 
 CFileFind::CFileFind()
@@ -18,8 +19,6 @@ void CFileFind::Close() {
 
 BOOL CFileFind::FindFile(LPCWSTR pszPattern) {
     Close();
-    if (!pszPattern)
-        pszPattern = L"*.*";
     if (FitsPathLimit(pszPattern))
         m_hFind = ::FindFirstFileW(pszPattern, &m_next);
     if (m_hFind == INVALID_HANDLE_VALUE) {
@@ -28,11 +27,7 @@ BOOL CFileFind::FindFile(LPCWSTR pszPattern) {
     }
     m_bHasNext = true;
     m_dwError = ERROR_NO_MORE_FILES;
-
-    // The root is the pattern's folder part, without its last backslash.
-    CWideText strPattern(pszPattern);
-    int nSlash = strPattern.ReverseFind(L'\\');
-    m_strRoot = nSlash >= 0 ? strPattern.Left(nSlash) : CWideText();
+    m_strFolder = FolderOf<WCHAR>(pszPattern);
     return TRUE;
 }
 
@@ -62,15 +57,8 @@ ULONGLONG CFileFind::GetLength() const {
     return m_bHasCurrent ? (static_cast<ULONGLONG>(m_current.nFileSizeHigh) << 32) | m_current.nFileSizeLow : 0;
 }
 
-CWideText CFileFind::GetFileName() const { return m_bHasCurrent ? CWideText(m_current.cFileName) : CWideText(); }
+CStringW CFileFind::GetFileName() const { return m_bHasCurrent ? CStringW(m_current.cFileName) : CStringW(); }
 
-CWideText CFileFind::GetFilePath() const {
-    LPCWSTR pszName = m_bHasCurrent ? m_current.cFileName : L"";
-    if (m_strRoot.IsEmpty())
-        return CWideText(pszName);
-    CWideText strPath(m_strRoot);
-    if (!strPath.EndsWith(L'\\'))
-        strPath += L'\\';
-    strPath += pszName;
-    return strPath;
+CStringW CFileFind::GetFilePath() const {
+    return m_strFolder + (m_bHasCurrent ? m_current.cFileName : L"");
 }

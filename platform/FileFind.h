@@ -4,9 +4,11 @@
 // ahead; each FindNextFile makes the entry read ahead the current one and
 // reads the next, returning FALSE when the current entry is the last (it
 // stays current). Every entry is listed, hidden and system ones included.
+// FindNextFile keeps MFC's name (see platform/AnsiOnly.h).
 #include <windows.h>
 
-#include "platform/WideText.h"
+#include "platform/AnsiOnly.h"
+#include "platform/String.h"
 
 class CFileFind {
 public:
@@ -27,9 +29,9 @@ public:
     BOOL IsDots() const;
     BOOL IsDirectory() const;
     ULONGLONG GetLength() const;
-    CWideText GetFileName() const;
-    // The listed folder, a backslash and the name.
-    CWideText GetFilePath() const;
+    CStringW GetFileName() const;
+    // The pattern's folder and the name.
+    CStringW GetFilePath() const;
 
 private:
     HANDLE m_hFind;
@@ -38,5 +40,5 @@ private:
     bool m_bHasNext;
     bool m_bHasCurrent;
     DWORD m_dwError;
-    CWideText m_strRoot;
+    CStringW m_strFolder;  // the pattern's folder, with its backslash
 };

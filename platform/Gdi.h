@@ -33,7 +33,7 @@ public:
 
 class CFont : public CGdiObject {
 public:
-    BOOL CreateFontIndirect(const LOGFONTA* pLogFont) { return Attach(::CreateFontIndirectA(pLogFont)); }
+    BOOL CreateFromLogFont(const LOGFONTA* pLogFont) { return Attach(::CreateFontIndirectA(pLogFont)); }
     operator HFONT() const { return static_cast<HFONT>(m_hObject); }
 };
 

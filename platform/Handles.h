@@ -1,6 +1,8 @@
 #pragma once
-// Owners of kernel-side handles: each closes or frees what it holds when it
-// goes out of scope, on every path.
+// Owners of what the system and the C run-time hand out (a registry key, a
+// file handle, memory from LocalAlloc or malloc, a C run-time file): each
+// closes or frees what it holds when it goes out of scope, on every path.
+// The GDI objects have theirs in platform/Gdi.h.
 #include <windows.h>
 #include <stdio.h>
 

@@ -5,12 +5,12 @@
 // holds Windows' limits itself, so that it behaves the same on both.
 #include <windows.h>
 
-#define SETUP_PATH_LIMIT (MAX_PATH - 1)
-#define SETUP_FOLDER_LIMIT (MAX_PATH - 12)
+const int kPathLimit = MAX_PATH - 1;
+const int kFolderLimit = MAX_PATH - 12;
 
 // TRUE when the path is within nLimit characters; otherwise FALSE with
 // ERROR_FILENAME_EXCED_RANGE as the last error, as Windows fails such a call.
-inline BOOL FitsPathLimit(LPCWSTR pszPath, int nLimit = SETUP_PATH_LIMIT) {
+inline BOOL FitsPathLimit(LPCWSTR pszPath, int nLimit = kPathLimit) {
     if (::lstrlenW(pszPath) <= nLimit)
         return TRUE;
     ::SetLastError(ERROR_FILENAME_EXCED_RANGE);

@@ -1,4 +1,5 @@
-// The process's first code in the gcc and clang builds, in place of
+// The process's entry point in the gcc and clang builds, the code Windows
+// runs first; it calls WinMain (platform/WinMain.cpp). It takes the place of
 // mingw-w64's start-up objects, which bring their own exception filter,
 // thread-local storage support, argument parsing and unwind tables: several
 // kilobytes that setup.exe never uses. What the program needs of them is done
@@ -15,18 +16,20 @@
 #include <stdint.h>
 #include <stdlib.h>
 
-typedef void (*PFN_STATIC_CONSTRUCTOR)();
+typedef void (*StaticConstructorFn)();
 
 extern "C" {
 // The linker's table of static constructors: a -1 or a count, the
 // constructors, and a null entry after the last one.
-extern PFN_STATIC_CONSTRUCTOR __CTOR_LIST__[];
+extern StaticConstructorFn __CTOR_LIST__[];
 
 void WinMainCRTStartup();
 
 // msvcrt.dll's own start-up entry: how the C run-time reports its fatal
 // errors (2: in a message box, the way of a windowed program).
 void __cdecl __set_app_type(int nAppType);
+// The application type of a windowed program (msvcrt.dll's _GUI_APP).
+const int kGuiApp = 2;
 
 // A static object's destructor, handed over by its constructor, joins the
 // functions that msvcrt.dll's exit() calls, last registered first.
@@ -39,7 +42,7 @@ namespace {
 // The constructors run from the end of the table to its start, in the order
 // the toolchains' own start-up code runs them.
 void RunStaticConstructors() {
-    PFN_STATIC_CONSTRUCTOR* pEnd = __CTOR_LIST__ + 1;
+    StaticConstructorFn* pEnd = __CTOR_LIST__ + 1;
     while (*pEnd)
         ++pEnd;
     while (--pEnd > __CTOR_LIST__)
@@ -73,7 +76,7 @@ void __cdecl IgnoreInvalidParameter(const wchar_t*, const wchar_t*, const wchar_
 // windowed program. The handler is set through msvcrt.dll itself: the import
 // library's stand-in would bring its own unwind tables.
 void SetUpRuntime() {
-    __set_app_type(2);
+    __set_app_type(kGuiApp);
     typedef _invalid_parameter_handler(__cdecl * SetHandlerFn)(_invalid_parameter_handler);
     SetHandlerFn pfnSetHandler = reinterpret_cast<SetHandlerFn>(reinterpret_cast<void*>(
         ::GetProcAddress(::GetModuleHandleA("msvcrt.dll"), "_set_invalid_parameter_handler")));

@@ -39,7 +39,8 @@ uintptr_t MakeCanary() {
 }
 
 // Runs with the program's static constructors, before WinMain.
-struct CCanarySeed {
+class CCanarySeed {
+public:
     CCanarySeed() { __stack_chk_guard = MakeCanary(); }
 } g_canarySeed;
 }  // namespace

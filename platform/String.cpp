@@ -6,94 +6,234 @@
 
 #include "platform/SystemLibrary.h"
 
-char CString::s_empty[1] = {0};
+namespace {
+// The longest buffer a string asks for, in bytes: a 32-bit program's heap
+// never has more in one piece, and the doubling stays clear of overflow.
+const UINT kMaxBufferBytes = 1u << 30;
+// The first buffer, in characters.
+const UINT kFirstCapacity = 16;
 
-CString::CString() : m_pszData(s_empty), m_nLength(0), m_nCapacity(0) {}
+// 0 for a null pointer too.
+int TextLength(const char* psz) { return lstrlenA(psz); }
+int TextLength(const WCHAR* psz) { return lstrlenW(psz); }
 
-CString::CString(const CString& other) : CString() { Assign(other.m_pszData, other.m_nLength); }
+// Character codes compare unsigned, as strcmp compares bytes.
+int CodeOf(char ch) { return static_cast<unsigned char>(ch); }
+int CodeOf(WCHAR ch) { return ch; }
+}  // namespace
 
-CString::CString(LPCSTR psz) : CString() {
-    if (psz)
-        Assign(psz, lstrlenA(psz));
+template <typename T>
+T CStringT<T>::s_empty[1] = {0};
+template <typename T>
+T CStringT<T>::s_lost[1] = {0};
+
+template <typename T>
+CStringT<T>::CStringT() : m_pszData(s_empty), m_nLength(0), m_nCapacity(0) {}
+
+template <typename T>
+CStringT<T>::CStringT(const CStringT& other) : CStringT() {
+    Assign(other.m_pszData, other.m_nLength);
 }
 
-CString::CString(char ch, int nRepeat) : CString() {
-    if (nRepeat > 0 && Reserve(nRepeat)) {
-        memset(m_pszData, ch, nRepeat);
-        m_nLength = nRepeat;
-        m_pszData[m_nLength] = 0;
+template <typename T>
+CStringT<T>::CStringT(PCXSTR psz) : CStringT() {
+    *this = psz;
+}
+
+template <typename T>
+CStringT<T>::CStringT(T ch, int nRepeat) : CStringT() {
+    if (nRepeat <= 0)
+        return;
+    if (!Reserve(nRepeat)) {
+        Lose();
+        return;
     }
+    for (int i = 0; i < nRepeat; ++i)
+        m_pszData[i] = ch;
+    m_nLength = nRepeat;
+    m_pszData[m_nLength] = 0;
 }
 
-CString::~CString() {
+template <typename T>
+CStringT<T>::~CStringT() {
     if (m_nCapacity)
         free(m_pszData);
 }
 
-CString& CString::operator=(const CString& other) {
+template <typename T>
+CStringT<T>& CStringT<T>::operator=(const CStringT& other) {
     if (this != &other)
         Assign(other.m_pszData, other.m_nLength);
     return *this;
 }
 
-CString& CString::operator=(LPCSTR psz) {
-    Assign(psz ? psz : "", psz ? lstrlenA(psz) : 0);
+template <typename T>
+CStringT<T>& CStringT<T>::operator=(PCXSTR psz) {
+    Assign(psz, TextLength(psz));
     return *this;
 }
 
-CString& CString::operator+=(const CString& other) {
+template <typename T>
+CStringT<T>& CStringT<T>::operator+=(const CStringT& other) {
     Append(other.m_pszData, other.m_nLength);
     return *this;
 }
 
-CString& CString::operator+=(LPCSTR psz) {
-    if (psz)
-        Append(psz, lstrlenA(psz));
+template <typename T>
+CStringT<T>& CStringT<T>::operator+=(PCXSTR psz) {
+    Append(psz, TextLength(psz));
     return *this;
 }
 
-CString& CString::operator+=(char ch) {
+template <typename T>
+CStringT<T>& CStringT<T>::operator+=(T ch) {
     Append(&ch, 1);
     return *this;
 }
 
-void CString::Empty() {
+template <typename T>
+void CStringT<T>::Empty() {
+    if (m_pszData == s_lost)
+        m_pszData = s_empty;
     m_nLength = 0;
     m_pszData[0] = 0;
 }
 
-CString CString::Right(int nCount) const {
+template <typename T>
+CStringT<T> CStringT<T>::Right(int nCount) const {
     if (nCount < 0)
         nCount = 0;
     if (nCount > m_nLength)
         nCount = m_nLength;
-    CString result;
+    CStringT result;
     result.Assign(m_pszData + m_nLength - nCount, nCount);
     return result;
 }
 
-CString CString::Left(int nCount) const {
+template <typename T>
+CStringT<T> CStringT<T>::Left(int nCount) const {
     if (nCount < 0)
         nCount = 0;
     if (nCount > m_nLength)
         nCount = m_nLength;
-    CString result;
+    CStringT result;
     result.Assign(m_pszData, nCount);
     return result;
 }
 
-int CString::ReverseFind(char ch) const {
+template <typename T>
+int CStringT<T>::ReverseFind(T ch) const {
     for (int i = m_nLength - 1; i >= 0; --i)
         if (m_pszData[i] == ch)
             return i;
     return -1;
 }
 
-void CString::Format(LPCSTR pszFormat, ...) {
-    va_list args;
-    va_start(args, pszFormat);
-    FormatV(pszFormat, args);
-    va_end(args);
+template <typename T>
+int CStringT<T>::Compare(PCXSTR psz) const {
+    if (!psz)
+        psz = s_empty;
+    const T* p = m_pszData;
+    while (*p && *p == *psz) {
+        ++p;
+        ++psz;
+    }
+    return CodeOf(*p) - CodeOf(*psz);
+}
+
+template <typename T>
+T* CStringT<T>::GetBuffer(int nMinLength) {
+    if (!Reserve(static_cast<UINT>(nMinLength))) {
+        Lose();
+        return NULL;
+    }
+    return m_pszData;
+}
+
+template <typename T>
+void CStringT<T>::ReleaseBuffer(int nNewLength) {
+    if (!m_nCapacity) {
+        m_nLength = 0;
+        return;
+    }
+    if (nNewLength < 0 || nNewLength >= m_nCapacity)
+        nNewLength = TextLength(m_pszData);
+    m_nLength = nNewLength;
+    m_pszData[m_nLength] = 0;
+}
+
+template <typename T>
+void CStringT<T>::Assign(PCXSTR psz, int nLength) {
+    // The source may be part of this very text: Append moves it to the front.
+    // A new text gives a lost string a text again, unless it is lost itself.
+    if (m_pszData == s_lost)
+        m_pszData = s_empty;
+    m_nLength = 0;
+    Append(psz, nLength);
+    m_pszData[m_nLength] = 0;
+}
+
+template <typename T>
+void CStringT<T>::Append(PCXSTR psz, int nLength) {
+    // A lost string stays lost, and a lost source loses this one.
+    if (psz == s_lost || m_pszData == s_lost) {
+        Lose();
+        return;
+    }
+    if (nLength <= 0)
+        return;
+    // The source may lie in this string's own buffer, which growing moves.
+    UINT_PTR nOffset = reinterpret_cast<UINT_PTR>(psz) - reinterpret_cast<UINT_PTR>(m_pszData);
+    bool bOwn = nOffset < static_cast<UINT_PTR>(m_nCapacity) * sizeof(T);
+    // Unsigned: two lengths under 2^31 never wrap.
+    if (!Reserve(static_cast<UINT>(m_nLength) + nLength)) {
+        Lose();
+        return;
+    }
+    if (bOwn)
+        psz = m_pszData + nOffset / sizeof(T);
+    memmove(m_pszData + m_nLength, psz, nLength * sizeof(T));
+    m_nLength += nLength;
+    m_pszData[m_nLength] = 0;
+}
+
+template <typename T>
+bool CStringT<T>::Reserve(UINT nLength) {
+    if (nLength < static_cast<UINT>(m_nCapacity))
+        return true;
+    UINT nCapacity = m_nCapacity ? m_nCapacity : kFirstCapacity;
+    while (nCapacity <= nLength) {
+        if (nCapacity >= kMaxBufferBytes / sizeof(T))
+            return false;
+        nCapacity *= 2;
+    }
+    T* pNew = static_cast<T*>(m_nCapacity ? realloc(m_pszData, nCapacity * sizeof(T)) : malloc(nCapacity * sizeof(T)));
+    if (!pNew)
+        return false;
+    if (!m_nCapacity)
+        pNew[0] = 0;
+    m_pszData = pNew;
+    m_nCapacity = nCapacity;
+    return true;
+}
+
+template <typename T>
+void CStringT<T>::Lose() {
+    if (m_nCapacity)
+        free(m_pszData);
+    m_pszData = s_lost;
+    m_nLength = m_nCapacity = 0;
+}
+
+template <typename T>
+void CStringT<T>::TakeOver(CStringT& other) {
+    if (m_nCapacity)
+        free(m_pszData);
+    m_pszData = other.m_pszData;
+    m_nLength = other.m_nLength;
+    m_nCapacity = other.m_nCapacity;
+    other.m_pszData = s_empty;
+    other.m_nLength = other.m_nCapacity = 0;
 }
 
 namespace {
@@ -114,7 +254,8 @@ int CountFormatted(LPCSTR pszFormat, va_list args) { return _vscprintf(pszFormat
 #endif
 }  // namespace
 
-void CString::FormatV(LPCSTR pszFormat, va_list args) {
+template <>
+void CStringT<char>::FormatV(const char* pszFormat, va_list args) {
     // The system C run-time's formatter: the compiler's own would add its
     // floating-point machinery to the program. Formatted into a string of its
     // own, since the arguments may point into this one.
@@ -122,8 +263,8 @@ void CString::FormatV(LPCSTR pszFormat, va_list args) {
     va_copy(probe, args);
     int nLength = CountFormatted(pszFormat, probe);
     va_end(probe);
-    CString result;
-    if (nLength > 0 && result.Reserve(nLength)) {
+    CStringT result;
+    if (nLength > 0 && result.GetBuffer(nLength)) {
         _vsnprintf(result.m_pszData, nLength + 1, pszFormat, args);
         result.m_pszData[nLength] = 0;
         result.m_nLength = nLength;
@@ -131,90 +272,40 @@ void CString::FormatV(LPCSTR pszFormat, va_list args) {
     TakeOver(result);
 }
 
-char* CString::GetBuffer(int nMinLength) {
-    if (nMinLength < 0 || !Reserve(nMinLength))
-        return NULL;
-    return m_pszData;
+template <>
+CSTRING_PRINTF_FORMAT(2, 3) void CStringT<char>::Format(const char* pszFormat, ...) {
+    va_list args;
+    va_start(args, pszFormat);
+    FormatV(pszFormat, args);
+    va_end(args);
 }
 
-void CString::ReleaseBuffer(int nNewLength) {
-    if (!m_nCapacity) {
-        m_nLength = 0;
-        return;
-    }
-    if (nNewLength < 0 || nNewLength >= m_nCapacity)
-        nNewLength = lstrlenA(m_pszData);
-    m_nLength = nNewLength;
-    m_pszData[m_nLength] = 0;
-}
-
-int CString::Compare(LPCSTR psz) const { return strcmp(m_pszData, psz ? psz : ""); }
-
-void CString::Assign(LPCSTR psz, int nLength) {
-    // The source may be part of this very text: Append moves it to the front.
-    m_nLength = 0;
-    Append(psz, nLength);
-    m_pszData[m_nLength] = 0;
-}
-
-void CString::Append(LPCSTR psz, int nLength) {
-    // The source may lie in this string's own buffer, which growing moves.
-    UINT_PTR nOffset = reinterpret_cast<UINT_PTR>(psz) - reinterpret_cast<UINT_PTR>(m_pszData);
-    bool bOwn = nOffset < static_cast<UINT_PTR>(m_nCapacity);
-    if (nLength <= 0 || !Reserve(m_nLength + nLength))
-        return;
-    if (bOwn)
-        psz = m_pszData + nOffset;
-    memmove(m_pszData + m_nLength, psz, nLength);
-    m_nLength += nLength;
-    m_pszData[m_nLength] = 0;
-}
-
-bool CString::Reserve(int nLength) {
-    if (nLength < m_nCapacity)
-        return true;
-    int nCapacity = m_nCapacity ? m_nCapacity : 16;
-    while (nCapacity <= nLength)
-        nCapacity *= 2;
-    char* pNew = static_cast<char*>(m_nCapacity ? realloc(m_pszData, nCapacity) : malloc(nCapacity));
-    if (!pNew)
-        return false;
-    if (!m_nCapacity)
-        pNew[0] = 0;
-    m_pszData = pNew;
-    m_nCapacity = nCapacity;
-    return true;
-}
-
-void CString::TakeOver(CString& other) {
-    if (m_nCapacity)
-        free(m_pszData);
-    m_pszData = other.m_pszData;
-    m_nLength = other.m_nLength;
-    m_nCapacity = other.m_nCapacity;
-    other.m_pszData = s_empty;
-    other.m_nLength = other.m_nCapacity = 0;
-}
-
-CString operator+(const CString& left, const CString& right) {
-    CString result(left);
+template <typename T>
+CStringT<T> operator+(const CStringT<T>& left, const CStringT<T>& right) {
+    CStringT<T> result(left);
     result += right;
     return result;
 }
 
-CString operator+(const CString& left, LPCSTR right) {
-    CString result(left);
+template <typename T>
+CStringT<T> operator+(const CStringT<T>& left, typename CStringT<T>::PCXSTR right) {
+    CStringT<T> result(left);
     result += right;
     return result;
 }
 
-CString operator+(LPCSTR left, const CString& right) {
-    CString result(left);
+template <typename T>
+CStringT<T> operator+(typename CStringT<T>::PCXSTR left, const CStringT<T>& right) {
+    CStringT<T> result(left);
     result += right;
     return result;
 }
 
-bool operator==(const CString& left, LPCSTR right) { return left.Compare(right) == 0; }
-bool operator==(const CString& left, const CString& right) { return left.Compare(right) == 0; }
-bool operator!=(const CString& left, LPCSTR right) { return left.Compare(right) != 0; }
-bool operator!=(const CString& left, const CString& right) { return left.Compare(right) != 0; }
+template class CStringT<char>;
+template class CStringT<WCHAR>;
+template CStringA operator+(const CStringA&, const CStringA&);
+template CStringA operator+(const CStringA&, LPCSTR);
+template CStringA operator+(LPCSTR, const CStringA&);
+template CStringW operator+(const CStringW&, const CStringW&);
+template CStringW operator+(const CStringW&, LPCWSTR);
+template CStringW operator+(LPCWSTR, const CStringW&);

@@ -6,11 +6,9 @@
 
 namespace {
 CWinApp* g_pApp = NULL;
-HINSTANCE g_hResource = NULL;
 }
 
-CWinApp::CWinApp(LPCSTR pszAppName)
-    : m_pszAppName(pszAppName), m_hInstance(NULL), m_pMainWnd(NULL) {
+CWinApp::CWinApp() : m_hInstance(NULL), m_pMainWnd(NULL) {
     g_pApp = this;
 }
 
@@ -21,24 +19,9 @@ CWinApp::~CWinApp() {
 
 BOOL CWinApp::InitInstance() { return TRUE; }
 
-int CWinApp::Run() {
-    MSG msg;
-    while (::GetMessageA(&msg, NULL, 0, 0) > 0) {
-        ::TranslateMessage(&msg);
-        ::DispatchMessageA(&msg);
-    }
-    return ExitInstance();
-}
-
 int CWinApp::ExitInstance() { return 0; }
 
-BOOL CWinApp::OnCommand(UINT nID) {
-    if (nID == ID_HELP) {
-        OnHelp();
-        return TRUE;
-    }
-    return FALSE;
-}
+BOOL CWinApp::OnCommand(UINT) { return FALSE; }
 
 void CWinApp::OnHelp() {}
 
@@ -52,9 +35,7 @@ HINSTANCE AfxGetInstanceHandle() {
     return ::GetModuleHandleA(NULL);
 }
 
-HINSTANCE AfxGetResourceHandle() { return g_hResource ? g_hResource : AfxGetInstanceHandle(); }
-
-void AfxSetResourceHandle(HINSTANCE hResource) { g_hResource = hResource; }
+HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
 
 // The common controls are loaded here rather than imported: an imported DLL
 // is looked for beside the program before the program can restrict the

@@ -1,7 +1,9 @@
 #pragma once
-// CWinApp: the one application object. The entry point (AppEntry.cpp) calls
-// its InitInstance; a FALSE result ends the program at once, TRUE runs the
-// thread's message loop until WM_QUIT.
+// CWinApp: the one application object. WinMain (platform/WinMain.cpp) calls
+// its InitInstance, which runs the program, and then ExitInstance. There is
+// no message loop after InitInstance: every window of the program is a modal
+// dialog with a loop of its own. An application whose InitInstance returns
+// FALSE (MFC's way of ending at once) therefore ends the same way.
 #include <windows.h>
 
 class CWnd;
@@ -11,14 +13,13 @@ class CWnd;
 
 class CWinApp {
 public:
-    explicit CWinApp(LPCSTR pszAppName = NULL);
+    CWinApp();
     virtual ~CWinApp();
 
     CWinApp(const CWinApp&) = delete;
     CWinApp& operator=(const CWinApp&) = delete;
 
     virtual BOOL InitInstance();
-    virtual int Run();
     virtual int ExitInstance();
 
     // A command that no window handled; TRUE when the application handled it.
@@ -26,7 +27,6 @@ public:
     // There is no help file: the help command is accepted and does nothing.
     void OnHelp();
 
-    LPCSTR m_pszAppName;    // the executable's base name unless one was given
     HINSTANCE m_hInstance;
     CWnd* m_pMainWnd;
 };
@@ -35,8 +35,8 @@ CWinApp* AfxGetApp();
 // The application's main window, or null (also when there is no application).
 CWnd* AfxGetMainWnd();
 HINSTANCE AfxGetInstanceHandle();
+// The resources are the executable's own.
 HINSTANCE AfxGetResourceHandle();
-void AfxSetResourceHandle(HINSTANCE hResource);
 
 // Three-dimensional controls: today's equivalent are the common controls with
 // visual styles, which the application manifest selects.

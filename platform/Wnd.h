@@ -13,10 +13,14 @@
 // reflected: the child's object, when it has one, answers with CtlColor, and a
 // non-null brush it returns is the answer to the request.
 //
-// A CWnd that was not attached (for example one returned by GetDlgItem) only
-// names the window and never destroys or detaches it.
+// A CWnd that was not attached only names the window and never destroys or
+// detaches it.
+//
+// SetWindowText, GetWindowText and DefWindowProc keep MFC's names, which
+// windows.h turns into their A names (see platform/AnsiOnly.h).
 #include <windows.h>
 
+#include "platform/AnsiOnly.h"
 #include "platform/String.h"
 
 class CWnd {
@@ -35,10 +39,10 @@ public:
     BOOL SubclassWindow(HWND hWnd);
     BOOL SubclassDlgItem(UINT nID, CWnd* pParent);
 
-    // Thin wrappers over the window functions of the same name.
+    // Thin wrappers over the window functions of the same name (SendMsg:
+    // SendMessageA).
     void SetWindowText(LPCSTR psz) { ::SetWindowTextA(m_hWnd, psz); }
     CString GetWindowText() const;
-    CWnd GetDlgItem(int nID) const { return CWnd(::GetDlgItem(m_hWnd, nID)); }
     BOOL ShowWindow(int nCmdShow) { return ::ShowWindow(m_hWnd, nCmdShow); }
     BOOL EnableWindow(BOOL bEnable = TRUE) { return ::EnableWindow(m_hWnd, bEnable); }
     BOOL IsWindowVisible() const { return ::IsWindowVisible(m_hWnd); }
@@ -50,7 +54,7 @@ public:
     LONG GetStyle() const { return ::GetWindowLongA(m_hWnd, GWL_STYLE); }
     // Changes the style bits; with nFlags the frame is updated by SetWindowPos.
     BOOL ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags = 0);
-    LRESULT SendMessage(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
+    LRESULT SendMsg(UINT message, WPARAM wParam = 0, LPARAM lParam = 0) {
         return ::SendMessageA(m_hWnd, message, wParam, lParam);
     }
     BOOL RedrawWindow(const RECT* pRect, HRGN hRgn, UINT nFlags) {
@@ -79,7 +83,6 @@ protected:
 
 private:
     static LRESULT CALLBACK StaticWindowProc(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT ReflectCtlColor(UINT message, WPARAM wParam, LPARAM lParam, bool* pHandled);
     void Detach();
 
     WNDPROC m_pfnSuper;

@@ -5,7 +5,7 @@
 #include <functional>
 
 #include "TestSupport.h"
-#include "platform/Controls.h"
+#include "platform/StandardControls.h"
 #include "platform/Dialog.h"
 #include "platform/Gdi.h"
 #include "resource.h"

@@ -175,7 +175,7 @@ void LabelFont(CFont& font, LONG height, bool underline) {
     GetObjectA(GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
     lf.lfHeight = height;
     lf.lfUnderline = underline ? 1 : 0;
-    font.CreateFontIndirect(&lf);
+    font.CreateFromLogFont(&lf);
 }
 
 // The link shows its whole text in the underlined label font, with a line

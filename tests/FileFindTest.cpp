@@ -4,12 +4,13 @@
 
 #include "TestSupport.h"
 #include "platform/FileFind.h"
+#include "platform/StringConvert.h"
 
 using namespace testing_support;
 
 namespace {
-CWideText Wide(const std::string& text) { return CWideText::FromAnsi(text.c_str()); }
-std::string Ansi(const CWideText& text) { return static_cast<LPCSTR>(text.ToAnsi()); }
+CStringW Wide(const std::string& text) { return AnsiToWide(text.c_str()); }
+std::string Ansi(const CStringW& text) { return static_cast<LPCSTR>(WideToAnsi(text)); }
 }  // namespace
 
 TEST(CFileFind, ListsEveryEntryAndKeepsTheLastOneCurrent) {

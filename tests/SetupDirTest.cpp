@@ -6,6 +6,7 @@
 #include "TestSupport.h"
 #include "app/SetupDir.h"
 #include "install/SetupPaths.h"
+#include "platform/StringConvert.h"
 
 using namespace testing_support;
 
@@ -16,7 +17,7 @@ struct SetupDirCase {
     const wchar_t* expected;
 };
 
-std::string Ansi(const CWideText& text) { return static_cast<LPCSTR>(text.ToAnsi()); }
+std::string Ansi(const CStringW& text) { return static_cast<LPCSTR>(WideToAnsi(text)); }
 }  // namespace
 
 TEST(SetupDir, IsTheExecutablesOwnFolder) {
@@ -32,7 +33,7 @@ TEST(SetupDir, IsTheExecutablesOwnFolder) {
     };
     for (const SetupDirCase& c : cases) {
         DWORD length = c.cut ? MAX_PATH : static_cast<DWORD>(c.modulePath.size());
-        CWideText folder = SetupDirFromModulePath(c.modulePath.c_str(), length, MAX_PATH);
+        CStringW folder = SetupDirFromModulePath(c.modulePath.c_str(), length, MAX_PATH);
         EXPECT_TRUE(std::wstring(c.expected) == static_cast<LPCWSTR>(folder)) << Ansi(c.modulePath.c_str());
     }
 }

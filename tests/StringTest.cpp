@@ -1,6 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <climits>
+
+#include "TestSupport.h"
+#include "platform/Path.h"
 #include "platform/String.h"
+#include "platform/StringConvert.h"
 
 TEST(CString, ConstructsAndJoins) {
     EXPECT_STREQ("", CString());
@@ -119,4 +124,146 @@ TEST(CString, TakesItsOwnTextAsTheSource) {
             EXPECT_TRUE(SameText(row.expected(text), s)) << row.name << ", " << nLength << " characters";
             EXPECT_TRUE(SameText(text, neighbour)) << row.name << ", " << nLength << " characters";
         }
+}
+
+// The same sharing of the buffer for the UTF-16 string, whose characters are
+// two bytes each.
+TEST(CStringW, TakesItsOwnTextAsTheSource) {
+    for (int nLength : kSourceLengths) {
+        const std::string text = Letters(nLength);
+        CStringW s = AnsiToWide(text.c_str());
+        CStringW neighbour(s);
+        s += s;
+        // The tail lies beyond the first half of the buffer's bytes.
+        s += static_cast<LPCWSTR>(s) + s.GetLength() - nLength / 2;
+        EXPECT_TRUE(SameText(text + text + text.substr(nLength - nLength / 2), WideToAnsi(s)))
+            << nLength << " characters";
+        EXPECT_TRUE(SameText(text, WideToAnsi(neighbour))) << nLength << " characters";
+    }
+}
+
+TEST(Path, JoinsAndSplitsWithOneBackslash) {
+    const struct {
+        const char* folder;
+        const char* name;
+        const char* joined;
+        const char* folderOfJoined;
+    } cases[] = {
+        {"C:\\Engine", "vx2lb.ini", "C:\\Engine\\vx2lb.ini", "C:\\Engine\\"},
+        {"C:\\Engine\\", "vx2lb.ini", "C:\\Engine\\vx2lb.ini", "C:\\Engine\\"},
+        {"C:\\", "setup.exe", "C:\\setup.exe", "C:\\"},
+        {"", "readme.txt", "\\readme.txt", "\\"},
+        {"C:\\Engine", "\\x.ini", "C:\\Engine\\\\x.ini", "C:\\Engine\\\\"},
+        {"D:\\Rules\\Actions", "", "D:\\Rules\\Actions\\", "D:\\Rules\\Actions\\"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_STREQ(c.joined, JoinPath(CStringA(c.folder), c.name)) << c.folder << " + " << c.name;
+        EXPECT_STREQ(c.folderOfJoined, FolderOf(CStringA(c.joined))) << c.joined;
+        EXPECT_STREQ(c.joined, WideToAnsi(JoinPath(AnsiToWide(c.folder), AnsiToWide(c.name)))) << c.folder;
+        EXPECT_STREQ(c.folderOfJoined, WideToAnsi(FolderOf(AnsiToWide(c.joined)))) << c.joined;
+    }
+    EXPECT_STREQ("", FolderOf(CStringA("setup.exe"))) << "a name alone has no folder";
+
+    CString folder("D:\\Rules");
+    AppendBackslash(folder);
+    AppendBackslash(folder);
+    EXPECT_STREQ("D:\\Rules\\", folder) << "one backslash, however often";
+    CString result("C:\\Engine");
+    MakePath(result, "vx2lb.ini", result);
+    EXPECT_STREQ("C:\\Engine\\vx2lb.ini", result) << "the folder may be the result";
+}
+
+namespace {
+// A string that could not get the memory it needed: more than any string
+// may hold, so that the request fails on every machine.
+CStringA LostAnsi() {
+    CStringA text("C:\\Engine");
+    EXPECT_EQ(NULL, text.GetBuffer(INT_MAX - 1));
+    return text;
+}
+
+CStringW LostWide() { return CStringW(L'x', INT_MAX / 2); }
+
+// One way of building a path from a piece that was lost, and the text it
+// gave before the policy held: a shorter or a rooted path.
+struct LostPieceCase {
+    const char* name;
+    std::string (*build)();
+};
+
+const LostPieceCase kLostPieceCases[] = {
+    {"lost folder += name", [] { CStringA s = LostAnsi(); s += "\\vx2lb.ini"; return std::string(s); }},
+    {"lost folder + name", [] { return std::string(LostAnsi() + "\\vx2lb.ini"); }},
+    {"name appended after a lost append", [] {
+         CStringA s("C:\\Engine\\");
+         s += LostAnsi();
+         s += "vx2lb.ini";
+         return std::string(s);
+     }},
+    {"folder + lost name", [] { return std::string(CStringA("C:\\Engine\\") + LostAnsi()); }},
+    {"MakePath from a lost folder", [] {
+         CString s;
+         MakePath(LostAnsi(), "readme.txt", s);
+         return std::string(s);
+     }},
+    {"MakePath with a lost name", [] {
+         CString s;
+         MakePath("C:\\Engine", LostAnsi(), s);
+         return std::string(s);
+     }},
+    {"a copy of the plain pointer", [] {
+         CStringA lost = LostAnsi();
+         CStringA s(static_cast<LPCSTR>(lost));
+         s += "\\vx2lb.ini";
+         return std::string(s);
+     }},
+    {"a part of it", [] { return std::string(LostAnsi().Left(2) + "\\x"); }},
+    {"assigned to a folder", [] {
+         CStringA s("C:\\Engine\\");
+         s = LostAnsi();
+         AppendBackslash(s);
+         return std::string(s);
+     }},
+    {"wide join from a lost folder", [] { return std::string(WideToAnsi(JoinPath(LostWide(), L"a.dll"))); }},
+    {"wide folder converted to ANSI", [] { return std::string(WideToAnsi(LostWide()) + "\\a.dll"); }},
+    {"ANSI folder converted to wide", [] {
+         return std::string(WideToAnsi(JoinPath(AnsiToWide(LostAnsi()), L"a.dll")));
+     }},
+};
+}  // namespace
+
+// A text with a missing piece names no file: it is empty, however it goes on
+// to be built, never a shorter path or one at the root of the drive.
+TEST(CString, ATextBuiltFromALostPieceIsEmpty) {
+    for (const LostPieceCase& row : kLostPieceCases)
+        EXPECT_EQ("", row.build()) << row.name;
+}
+
+TEST(CString, ALostTextCreatesNoFileAtTheDriveRoot) {
+    std::string marker = "lost-" + std::to_string(GetCurrentProcessId()) + ".txt";
+    char szRoot[MAX_PATH];
+    ASSERT_TRUE(GetCurrentDirectoryA(MAX_PATH, szRoot));
+    CStringW path = JoinPath(LostWide(), AnsiToWide(marker.c_str()));
+    HANDLE hFile = CreateFileW(path, GENERIC_WRITE, 0, NULL, CREATE_NEW, 0, NULL);
+    if (hFile != INVALID_HANDLE_VALUE)
+        CloseHandle(hFile);
+    std::string rooted = std::string(szRoot, 2) + "\\" + marker;
+    EXPECT_EQ(INVALID_HANDLE_VALUE, hFile) << "created " << WideToAnsi(path);
+    EXPECT_FALSE(testing_support::FileExists(rooted));
+    DeleteFileA(rooted.c_str());
+}
+
+TEST(CString, ANewTextEndsTheLoss) {
+    CStringA s = LostAnsi();
+    s = "C:\\Engine";
+    s += "\\vx2lb.ini";
+    EXPECT_STREQ("C:\\Engine\\vx2lb.ini", s);
+    CStringA t = LostAnsi();
+    t.Empty();
+    t += "readme.txt";
+    EXPECT_STREQ("readme.txt", t);
+    CStringA u = LostAnsi();
+    u.Format("%s", "D:\\Rules\\");
+    u += "x";
+    EXPECT_STREQ("D:\\Rules\\x", u);
 }

@@ -1,7 +1,7 @@
 #include "ui/ReadmeDlg.h"
 
 #include "install/SetupPaths.h"
-#include "install/EngineDiscovery.h"
+#include "platform/Path.h"
 #include "platform/ScreenDpi.h"
 #include "res/resource.h"
 #include "ui/HomePageLink.h"
@@ -38,7 +38,7 @@ BOOL CReadmeDlg::LoadReadme(LPCSTR pszFileName) {
     text.ShowIn(m_editReadme.m_hWnd);
 
     m_editReadme.SetFocus();
-    m_editReadme.SendMessage(EM_SETSEL, 0, 0);
-    m_editReadme.SendMessage(EM_SCROLLCARET, 0, 0);
+    m_editReadme.SendMsg(EM_SETSEL, 0, 0);
+    m_editReadme.SendMsg(EM_SCROLLCARET, 0, 0);
     return TRUE;
 }

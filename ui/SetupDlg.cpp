@@ -42,7 +42,7 @@ LRESULT CSetupDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 BOOL CSetupDlg::OnInitDialog() {
     CDialog::OnInitDialog();
-    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMsg(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SetUpHomePageLink(m_stLink);
     m_stMessage.ShowWindow(SW_HIDE);
     StartStartupWatcher(m_hWnd);
@@ -95,7 +95,7 @@ bool CSetupDlg::OnPaint() {
     if (!IsIconic())
         return false;
     CPaintDC dc(m_hWnd);
-    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
+    SendMsg(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
     int cxIcon = ::GetSystemMetrics(SM_CXICON);
     int cyIcon = ::GetSystemMetrics(SM_CYICON);
     RECT rect;

@@ -2,7 +2,7 @@
 // CSetupDlg: the program's main window. Its one button runs the install pass,
 // opens the engine download page or ends the program, as its caption says.
 #include "controls/StaticEx.h"
-#include "platform/Controls.h"
+#include "platform/StandardControls.h"
 #include "platform/Dialog.h"
 
 class CSetupDlg : public CDialog {

@@ -3,8 +3,6 @@
 // screen and then posts WM_SETUP_SHOWREADME to it, once.
 #include <windows.h>
 
-DWORD WINAPI WatchThreadProc(LPVOID lpParameter);
-
 // Starts the watcher for hDialog; nobody waits for it, and a failure to start
 // it only means no readme.
 void StartStartupWatcher(HWND hDialog);

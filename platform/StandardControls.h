@@ -1,5 +1,6 @@
 #pragma once
-// The standard controls as the dialogs attach them: a push button, a static
+// The system's standard controls as the dialogs attach them (the program's own
+// controls, derived from these, are in controls/): a push button, a static
 // label and an edit field, each with its run-time class.
 #include "platform/RuntimeClass.h"
 #include "platform/Wnd.h"

@@ -1,4 +1,4 @@
-#include "platform/Controls.h"
+#include "platform/StandardControls.h"
 
 const CRuntimeClass CStatic::classCStatic = {"CStatic", NULL};
 const CRuntimeClass CButton::classCButton = {"CButton", NULL};

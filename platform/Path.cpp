@@ -1,0 +1,5 @@
+#include "platform/Path.h"
+
+void MakePath(LPCSTR pszFolder, LPCSTR pszFileName, CString& strResult) {
+    strResult = JoinPath<char>(pszFolder, pszFileName);
+}
