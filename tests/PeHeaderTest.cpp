@@ -2,6 +2,7 @@
 // and the oldest Windows it says it runs on.
 #include <gtest/gtest.h>
 
+#include <cstddef>
 #include <string>
 
 #include "TestSupport.h"
@@ -75,6 +76,58 @@ TEST(PeHeader, SaysWindows7IsTheOldestItRunsOn) {
         EXPECT_EQ(6, v.major) << v.name;
         EXPECT_EQ(1, v.minor) << v.name;
     }
+}
+
+// The relocations Windows applies when ASLR moves the image, read as its
+// loader reads them: blocks of whole 4 KB pages found through the header,
+// each entry naming a 32-bit address of the image's own. (Wine loads
+// setup.exe where it was linked and never applies them.)
+TEST(PeHeader, EveryRelocationNamesAnAddressOfTheImage) {
+    PeImage image = ReadImage(ProgramUnderTest());
+    ASSERT_TRUE(image.valid);
+    IMAGE_DOS_HEADER dos;
+    memcpy(&dos, image.bytes.data(), sizeof(dos));
+    const size_t table = dos.e_lfanew + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) + image.file.SizeOfOptionalHeader;
+    // The file offset of an address of the image, from its section table.
+    auto fileOffset = [&](DWORD rva) -> size_t {
+        for (WORD i = 0; i < image.file.NumberOfSections; ++i) {
+            IMAGE_SECTION_HEADER section;
+            memcpy(&section, image.bytes.data() + table + i * sizeof(section), sizeof(section));
+            if (rva >= section.VirtualAddress && rva - section.VirtualAddress < section.SizeOfRawData)
+                return section.PointerToRawData + (rva - section.VirtualAddress);
+        }
+        return std::string::npos;
+    };
+    auto fileDword = [&](DWORD rva) {
+        DWORD value = 0;
+        size_t at = fileOffset(rva);
+        if (at != std::string::npos && at + sizeof(value) <= image.bytes.size())
+            memcpy(&value, image.bytes.data() + at, sizeof(value));
+        return value;
+    };
+
+    const DWORD base = image.optional.ImageBase, end = base + image.optional.SizeOfImage;
+    const IMAGE_DATA_DIRECTORY& relocs = image.optional.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC];
+    ASSERT_NE(std::string::npos, fileOffset(relocs.VirtualAddress + relocs.Size - 1)) << "outside the file";
+    bool relocated = false;
+    for (DWORD block = relocs.VirtualAddress; block < relocs.VirtualAddress + relocs.Size;) {
+        const DWORD page = fileDword(block), size = fileDword(block + 4);
+        ASSERT_EQ(0u, page % 0x1000) << "block at " << block;
+        ASSERT_LT(page, image.optional.SizeOfImage) << "block at " << block;
+        ASSERT_GE(size, sizeof(IMAGE_BASE_RELOCATION)) << "block at " << block;
+        ASSERT_EQ(0u, size % 4) << "block at " << block;
+        for (DWORD entry = block + sizeof(IMAGE_BASE_RELOCATION); entry < block + size; entry += 2) {
+            const WORD item = static_cast<WORD>(fileDword(entry));
+            if (item >> 12 == IMAGE_REL_BASED_ABSOLUTE)
+                continue;  // padding
+            ASSERT_EQ(IMAGE_REL_BASED_HIGHLOW, item >> 12) << "entry at " << entry;
+            const DWORD address = fileDword(page + (item & 0xFFF));
+            EXPECT_TRUE(address >= base && address < end) << std::hex << address << " at " << page + (item & 0xFFF);
+            relocated = true;
+        }
+        block += size;
+    }
+    EXPECT_TRUE(relocated);
 }
 
 TEST(PeHeader, CarriesNoLinkTime) {

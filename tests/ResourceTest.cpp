@@ -421,3 +421,66 @@ TEST(Resources, VersionBlock) {
         last = at == std::string::npos ? last : at;
     }
 }
+
+// The manifest as Windows reads it when the program starts: an activation
+// context made from the program's own resource 1, asked what it holds.
+TEST(Resources, ManifestIsReadAsTheProgramsIdentityAndNeeds) {
+    std::string program = ProgramUnderTest();
+    ACTCTXA actCtx = {};
+    actCtx.cbSize = sizeof(actCtx);
+    actCtx.dwFlags = ACTCTX_FLAG_RESOURCE_NAME_VALID;
+    actCtx.lpSource = program.c_str();
+    actCtx.lpResourceName = MAKEINTRESOURCEA(1);
+    HANDLE hContext = CreateActCtxA(&actCtx);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hContext) << "the manifest does not parse: " << GetLastError();
+
+    // Its own assembly comes first: its identity carries the version.
+    DWORD index = 1;
+    SIZE_T needed = 0;
+    QueryActCtxW(0, hContext, &index, AssemblyDetailedInformationInActivationContext, NULL, 0, &needed);
+    std::vector<char> buffer(needed ? needed : 1);
+    ASSERT_TRUE(QueryActCtxW(0, hContext, &index, AssemblyDetailedInformationInActivationContext, buffer.data(),
+                             buffer.size(), &needed))
+        << GetLastError();
+    const auto* assembly = reinterpret_cast<const ACTIVATION_CONTEXT_ASSEMBLY_DETAILED_INFORMATION*>(buffer.data());
+    ASSERT_TRUE(assembly->lpAssemblyEncodedAssemblyIdentity != NULL);
+    std::wstring identity = assembly->lpAssemblyEncodedAssemblyIdentity;
+    EXPECT_EQ(0u, identity.find(L"Taven.Vantrellis.Setup,")) << std::string(identity.begin(), identity.end());
+    EXPECT_NE(std::wstring::npos, identity.find(L"version=\"1.0.304.322\""))
+        << std::string(identity.begin(), identity.end());
+
+    // It asks to run elevated, without UI access.
+    ACTIVATION_CONTEXT_RUN_LEVEL_INFORMATION runLevel = {};
+    ASSERT_TRUE(QueryActCtxW(0, hContext, NULL, RunlevelInformationInActivationContext, &runLevel, sizeof(runLevel),
+                             &needed))
+        << GetLastError();
+    EXPECT_EQ(ACTCTX_RUN_LEVEL_REQUIRE_ADMIN, runLevel.RunLevel);
+    EXPECT_EQ(0u, runLevel.UiAccess);
+
+    // And names the five Windows versions it knows, Vista to 11.
+    needed = 0;
+    QueryActCtxW(0, hContext, NULL, CompatibilityInformationInActivationContext, NULL, 0, &needed);
+    std::vector<char> compatibility(needed ? needed : sizeof(DWORD));
+    ASSERT_TRUE(QueryActCtxW(0, hContext, NULL, CompatibilityInformationInActivationContext, compatibility.data(),
+                             compatibility.size(), &needed))
+        << GetLastError();
+    const auto* known = reinterpret_cast<const ACTIVATION_CONTEXT_COMPATIBILITY_INFORMATION*>(compatibility.data());
+    EXPECT_EQ(5u, known->ElementCount);
+    // Newer systems give each element a tested-version field the older
+    // layout lacks, so each id is looked for in the answer as it is stored.
+    const struct {
+        GUID id;
+        const char* name;
+    } systems[] = {
+        {{0xe2011457, 0x1546, 0x43c5, {0xa5, 0xfe, 0x00, 0x8d, 0xee, 0xe3, 0xd3, 0xf0}}, "Vista"},
+        {{0x35138b9a, 0x5d96, 0x4fbd, {0x8e, 0x2d, 0xa2, 0x44, 0x02, 0x25, 0xf9, 0x3a}}, "7"},
+        {{0x4a2f28e3, 0x53b9, 0x4441, {0xba, 0x9c, 0xd6, 0x9d, 0x4a, 0x4a, 0x6e, 0x38}}, "8"},
+        {{0x1f676c76, 0x80e1, 0x4239, {0x95, 0xbb, 0x83, 0xd0, 0xf6, 0xd0, 0xda, 0x78}}, "8.1"},
+        {{0x8e0f7a12, 0xbfb3, 0x4fe8, {0xb9, 0xa5, 0x48, 0xfd, 0x50, 0xa1, 0x5a, 0x9a}}, "10 and 11"},
+    };
+    std::string answer(compatibility.begin(), compatibility.end());
+    for (const auto& system : systems)
+        EXPECT_NE(std::string::npos, answer.find(std::string(reinterpret_cast<const char*>(&system.id), sizeof(GUID))))
+            << system.name;
+    ReleaseActCtx(hContext);
+}

@@ -5,16 +5,21 @@ Icon: a cardboard parcel seen from above at an angle, tied with string, a
 grey tag on a red cord, a drop shadow. The 32 x 32 image has 256 colours and
 a 1-bit mask; the sizes Windows asks for in captions and at higher DPI (16,
 20, 24, 40, 48, 64) are drawn from the same shapes and stored as small
-palette PNG images, which Windows reads from Vista on.
+palette PNG images, which Windows reads from Vista on, each in the smallest
+encoding found.
 Cursor: a white hand with a black outline whose index finger points up; the
 hot spot is the tip of that finger, (6, 0) in the 32 x 32 monochrome image.
 The larger cursors of higher DPI (48, 64) are the same hand, PNG-stored.
 
     tools/make-art.py [output folder]      (default: res/ beside this script)
+
+Needs zopfli (apt-get install zopfli) for the PNG images.
 """
 import os
 import struct
+import subprocess
 import sys
+import tempfile
 import zlib
 
 SIZE = 32  # the grid the shapes are drawn on
@@ -137,24 +142,73 @@ def draw_icon(size=SIZE):
 
 
 def png(width, height, rows, palette, transparent_index=None):
-    """A palette PNG of 4 bits per pixel: rows of palette indexes, top first."""
+    """A palette PNG of as few bits per pixel as the palette needs: rows of
+    palette indexes, top first. setup.exe carries every image, so each is
+    stored in the smallest of the encodings tried: every row filter, every
+    zlib strategy and memory level; the same pixels give the same bytes."""
     def chunk(kind, data):
         return struct.pack(">I", len(data)) + kind + data + struct.pack(">I", zlib.crc32(kind + data) & 0xFFFFFFFF)
 
-    raw = b""
+    depth = next(bits for bits in (1, 2, 4, 8) if len(palette) <= 1 << bits)
+    per_byte = 8 // depth
+    lines = []
     for row in rows:
-        packed = bytearray((width + 1) // 2)
+        packed = bytearray((width + per_byte - 1) // per_byte)
         for x, index in enumerate(row):
-            packed[x // 2] |= index << (4 if x % 2 == 0 else 0)
-        raw += b"\x00" + bytes(packed)
+            packed[x // per_byte] |= index << (8 - depth * (x % per_byte + 1))
+        lines.append(bytes(packed))
     out = b"\x89PNG\r\n\x1a\n"
-    out += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, 4, 3, 0, 0, 0))
+    out += chunk(b"IHDR", struct.pack(">IIBBBBB", width, height, depth, 3, 0, 0, 0))
     out += chunk(b"PLTE", b"".join(struct.pack("BBB", *rgb) for rgb in palette))
     if transparent_index is not None:
         out += chunk(b"tRNS", bytes([255] * transparent_index + [0]))
-    out += chunk(b"IDAT", zlib.compress(raw, 9))
+    out += chunk(b"IDAT", smallest_deflate([filtered(lines, kind) for kind in range(5)]))
     out += chunk(b"IEND", b"")
     return out
+
+
+def filtered(lines, kind):
+    """The image data with every row under one PNG filter (0 none, 1 sub,
+    2 up, 3 average, 4 Paeth); a pixel of under a byte counts as one byte."""
+    def paeth(a, b, c):
+        p = a + b - c
+        pa, pb, pc = abs(p - a), abs(p - b), abs(p - c)
+        return a if pa <= pb and pa <= pc else b if pb <= pc else c
+
+    raw = b""
+    prior = bytes(len(lines[0]))
+    for line in lines:
+        out = bytearray()
+        for i, x in enumerate(line):
+            a = line[i - 1] if i else 0
+            b = prior[i]
+            c = prior[i - 1] if i else 0
+            predictor = (0, a, b, (a + b) // 2, paeth(a, b, c))[kind]
+            out.append((x - predictor) & 0xFF)
+        raw += bytes([kind]) + bytes(out)
+        prior = line
+    return raw
+
+
+def smallest_deflate(candidates):
+    best = None
+    for raw in candidates:
+        # zopfli (Debian's zopfli package) searches much further than zlib.
+        with tempfile.TemporaryDirectory() as folder:
+            path = os.path.join(folder, "image")
+            with open(path, "wb") as f:
+                f.write(raw)
+            data = subprocess.run(["zopfli", "--zlib", "--i1000", "-c", path], check=True,
+                                  stdout=subprocess.PIPE).stdout
+        if best is None or len(data) < len(best):
+            best = data
+        for strategy in (zlib.Z_DEFAULT_STRATEGY, zlib.Z_FILTERED, zlib.Z_HUFFMAN_ONLY, zlib.Z_RLE, zlib.Z_FIXED):
+            for level in range(1, 10):
+                packer = zlib.compressobj(9, zlib.DEFLATED, 15, level, strategy)
+                data = packer.compress(raw) + packer.flush()
+                if best is None or len(data) < len(best):
+                    best = data
+    return best
 
 
 def directory(kind, entries):

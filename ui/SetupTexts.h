@@ -16,6 +16,6 @@
 #define SETUP_TEXT_AFTER_DOWNLOAD \
     "Please install downloaded Vantrellis engine.\r\nThen try to press 'Install' button again."
 
-#define SETUP_CAPTION_INSTALL "&Install"
+#include "res/ButtonTexts.h"
 #define SETUP_CAPTION_FINISH "&Finish"
 #define SETUP_CAPTION_ENGINE "&Engine"
