@@ -8,7 +8,6 @@
 #include "FileSystemSupport.h"
 #include "InstallFixture.h"
 #include "install/InstallFlags.h"
-#include "install/SystemError.h"
 #include "install/TreeCopy.h"
 #include "install/TreeFiles.h"
 
