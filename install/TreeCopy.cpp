@@ -16,7 +16,6 @@ namespace {
 // them tells a folder that is already being copied (a link back up).
 struct COPY_LEVEL {
     FOLDER_ID id;
-    bool bKnown;
     const COPY_LEVEL* pParent;
 };
 
@@ -25,35 +24,26 @@ struct COPY_LEVEL {
 // change where it writes.
 class CTreeCopy {
 public:
-    CTreeCopy(HWND hMainWnd, DWORD& flags)
-        : m_hMainWnd(hMainWnd), m_flags(flags), m_targetId(), m_bTargetKnown(false), m_nCluster(1) {}
+    CTreeCopy(HWND hMainWnd, DWORD& flags) : m_hMainWnd(hMainWnd), m_flags(flags), m_targetId() {}
     void Copy(const CStringW& strTarget, const CStringW& strSource);
 
 private:
     void CopyFolder(const CStringW& strTarget, const CStringW& strSource, const COPY_LEVEL& level);
     void CopyEntry(const CStringW& strTarget, const CFileFind& finder, const COPY_LEVEL& level);
-    void CopyTreeFile(const CStringW& strTarget, const CFileFind& finder);
+    void CopyOneFile(const CStringW& strTarget, const CFileFind& finder);
     bool IsBeingCopied(const FOLDER_ID& id, const COPY_LEVEL& level) const;
-    void ReportUnreadable(const CStringW& strFolder, DWORD dwError);
+    void Report(LPCSTR pszFormat, const CStringW& strPath, DWORD dwError);
 
     HWND m_hMainWnd;
     DWORD& m_flags;
     FOLDER_ID m_targetId;
-    bool m_bTargetKnown;
-    ULONGLONG m_nCluster;  // of the target's volume
 };
 
 void CTreeCopy::Copy(const CStringW& strTarget, const CStringW& strSource) {
-    // Before listing, so that an empty source still gets its target folder.
-    CreateFolder(strTarget);
-    CreateFolderPath(strTarget);
-    m_bTargetKnown = GetFolderId(strTarget, m_targetId) != FALSE;
-    m_nCluster = ClusterSize(strTarget);
-
-    COPY_LEVEL top = {FOLDER_ID(), false, NULL};
-    top.bKnown = GetFolderId(strSource, top.id) != FALSE;
+    m_targetId = GetFolderId(strTarget);
+    COPY_LEVEL top = {GetFolderId(strSource), NULL};
     // A target that is the source itself already holds every file.
-    if (top.bKnown && m_bTargetKnown && top.id == m_targetId)
+    if (IsSameFolder(top.id, m_targetId))
         return;
     CopyFolder(strTarget, strSource, top);
 }
@@ -63,7 +53,7 @@ void CTreeCopy::CopyFolder(const CStringW& strTarget, const CStringW& strSource,
     if (!finder.FindFile(JoinPath(strSource, L"*.*"))) {
         DWORD dwError = finder.GetListingError();
         if (dwError != ERROR_FILE_NOT_FOUND && dwError != ERROR_NO_MORE_FILES)
-            ReportUnreadable(strSource, dwError);
+            Report(SETUP_TEXT_READ_FAILED, strSource, dwError);
         return;
     }
     BOOL bMore;
@@ -74,52 +64,39 @@ void CTreeCopy::CopyFolder(const CStringW& strTarget, const CStringW& strSource,
     } while (bMore);
     // A listing cut short hides what it did not list.
     if (finder.GetListingError() != ERROR_NO_MORE_FILES)
-        ReportUnreadable(strSource, finder.GetListingError());
+        Report(SETUP_TEXT_READ_FAILED, strSource, finder.GetListingError());
 }
 
 void CTreeCopy::CopyEntry(const CStringW& strTarget, const CFileFind& finder, const COPY_LEVEL& level) {
     if (!finder.IsDirectory()) {
-        CopyTreeFile(strTarget, finder);
+        CopyOneFile(strTarget, finder);
         return;
     }
     CStringW strSource = finder.GetFilePath();
-    COPY_LEVEL sub = {FOLDER_ID(), false, &level};
-    sub.bKnown = GetFolderId(strSource, sub.id) != FALSE;
+    COPY_LEVEL sub = {GetFolderId(strSource), &level};
     // A link back up the tree, or the target inside the source: everything in
     // it is copied already or is the copy itself, so nothing is hidden.
-    if (sub.bKnown && IsBeingCopied(sub.id, level))
+    if (IsBeingCopied(sub.id, level))
         return;
     CStringW strSubTarget = JoinPath(strTarget, finder.GetFileName());
-    AppendBackslash(strSubTarget);
+    // A link in the target tree leads out of it, wherever its owner chose.
+    if (IsReparsePoint(strSubTarget)) {
+        Report(SETUP_TEXT_FOLDER_FAILED, strSubTarget, ERROR_CANT_ACCESS_FILE);
+        return;
+    }
+    strSubTarget += L'\\';
     // Before listing, so that an empty folder is recreated too.
     CreateFolder(strSubTarget);
     CopyFolder(strSubTarget, strSource, sub);
 }
 
-void CTreeCopy::CopyTreeFile(const CStringW& strTarget, const CFileFind& finder) {
+void CTreeCopy::CopyOneFile(const CStringW& strTarget, const CFileFind& finder) {
     CStringW strTargetFile = JoinPath(strTarget, finder.GetFileName());
-    CStringW strSourceFile = finder.GetFilePath();
     CString strShown = WideToAnsi(strTargetFile);
     ReportProgress(m_hMainWnd, strShown);
-
-    // An old file stays whole unless the new one fits in its place.
-    TARGET_STATE before = ProbeTarget(strTargetFile);
-    if (before.bSizeKnown && !HasRoomToReplace(strTargetFile, finder.GetLength(), before.nSize, m_nCluster)) {
-        ReportFailure(m_hMainWnd, SETUP_TEXT_COPY_FAILED, strShown, ERROR_DISK_FULL, m_flags);
+    if (InstallFile(finder.GetFilePath(), strTargetFile))
         return;
-    }
-    // A target that is not there has no attributes to reset; asking would
-    // cost a second search for a missing name, file after file.
-    if (!before.bAbsent && FitsPathLimit(strTargetFile))
-        ::SetFileAttributesW(strTargetFile, FILE_ATTRIBUTE_ARCHIVE);
-    if (FitsPathLimit(strSourceFile) && FitsPathLimit(strTargetFile) &&
-        ::CopyFileW(strSourceFile, strTargetFile, FALSE))
-        return;
-
     DWORD dwError = ::GetLastError();
-    // What the failed copy left where there was nothing is only a fragment.
-    if (before.bAbsent)
-        ::DeleteFileW(strTargetFile);
     if (dwError == ERROR_SHARING_VIOLATION)
         m_flags |= SETUP_FILE_IN_USE;
     // Even a failure the system gives no code for is a failure.
@@ -127,21 +104,23 @@ void CTreeCopy::CopyTreeFile(const CStringW& strTarget, const CFileFind& finder)
 }
 
 bool CTreeCopy::IsBeingCopied(const FOLDER_ID& id, const COPY_LEVEL& level) const {
-    if (m_bTargetKnown && id == m_targetId)
+    if (IsSameFolder(id, m_targetId))
         return true;
     for (const COPY_LEVEL* pLevel = &level; pLevel; pLevel = pLevel->pParent)
-        if (pLevel->bKnown && pLevel->id == id)
+        if (IsSameFolder(id, pLevel->id))
             return true;
     return false;
 }
 
-void CTreeCopy::ReportUnreadable(const CStringW& strFolder, DWORD dwError) {
-    ReportFailure(m_hMainWnd, SETUP_TEXT_READ_FAILED, WideToAnsi(strFolder), dwError, m_flags);
+void CTreeCopy::Report(LPCSTR pszFormat, const CStringW& strPath, DWORD dwError) {
+    ReportFailure(m_hMainWnd, pszFormat, WideToAnsi(strPath), dwError, m_flags);
 }
 }  // namespace
 
 void CopyTree(LPCSTR pszTarget, LPCSTR pszSource, DWORD& flags) {
     CWnd* pMainWnd = AfxGetMainWnd();
+    // Before listing, so that an empty source still gets its target folder.
+    CreatePath(pszTarget);
     CTreeCopy copy(pMainWnd ? pMainWnd->m_hWnd : NULL, flags);
     copy.Copy(AnsiToWide(pszTarget), AnsiToWide(pszSource));
 }

@@ -1,7 +1,8 @@
 #pragma once
 // Copies a folder tree into a target folder: creates the target folders,
-// reports every target file to the main window before copying it, overwrites
-// what is there, and shows a message box for each file that fails.
+// reports every target file to the main window before copying it, replaces
+// what is there, and shows a message box for each file that fails and for
+// each target sub-folder that is a link (nothing is written through one).
 #include <windows.h>
 
 // pszTarget ends with a backslash; pszSource may or may not. Failures set

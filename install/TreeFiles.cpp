@@ -1,95 +1,176 @@
 #include "install/TreeFiles.h"
 
 #include "platform/Handles.h"
-#include "platform/Path.h"
 #include "platform/PathLimit.h"
+#include "platform/Path.h"
 
-bool operator==(const FOLDER_ID& left, const FOLDER_ID& right) {
-    return left.dwVolume == right.dwVolume && left.nIndexHigh == right.nIndexHigh &&
-           left.nIndexLow == right.nIndexLow;
+// "C:\" is three characters: the first backslash that ends a folder worth
+// creating on its own comes after the drive root.
+const int kDriveRootLength = 3;
+
+// Names tried for the temporary copy before giving up on a folder that holds
+// them all.
+const int kTempNameTries = 16;
+
+FOLDER_ID FolderIdFromInfo(const BY_HANDLE_FILE_INFORMATION& info) {
+    FOLDER_ID id = {false, info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
+    bool bNone = info.nFileIndexHigh == 0 && info.nFileIndexLow == 0;
+    bool bTooWide = info.nFileIndexHigh == 0xFFFFFFFF && info.nFileIndexLow == 0xFFFFFFFF;
+    id.bKnown = !bNone && !bTooWide;
+    return id;
 }
 
-BOOL GetFolderId(LPCWSTR pszFolder, FOLDER_ID& id) {
+FOLDER_ID GetFolderId(LPCWSTR pszFolder) {
+    FOLDER_ID unknown = {false, 0, 0, 0};
     if (!FitsPathLimit(pszFolder))
-        return FALSE;
+        return unknown;
     // Backup semantics: the only way to open a folder itself.
     CFileHandle folder(::CreateFileW(pszFolder, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL));
     BY_HANDLE_FILE_INFORMATION info;
     if (!folder.IsValid() || !::GetFileInformationByHandle(folder.Get(), &info))
-        return FALSE;
-    id.dwVolume = info.dwVolumeSerialNumber;
-    id.nIndexHigh = info.nFileIndexHigh;
-    id.nIndexLow = info.nFileIndexLow;
-    return TRUE;
+        return unknown;
+    return FolderIdFromInfo(info);
+}
+
+bool IsSameFolder(const FOLDER_ID& left, const FOLDER_ID& right) {
+    return left.bKnown && right.bKnown && left.dwVolume == right.dwVolume && left.nIndexHigh == right.nIndexHigh &&
+           left.nIndexLow == right.nIndexLow;
 }
 
 void CreateFolder(LPCWSTR pszFolder) {
-    if (FitsPathLimit(pszFolder, kFolderLimit))
-        ::CreateDirectoryW(pszFolder, NULL);
+    // The limit is the folder's path: the backslash that ends a folder path
+    // here is not part of it.
+    CStringW strFolder(pszFolder);
+    if (strFolder.GetLength() > kDriveRootLength && EndsWithBackslash(strFolder))
+        strFolder = strFolder.Left(strFolder.GetLength() - 1);
+    if (FitsPathLimit(strFolder, kFolderLimit))
+        ::CreateDirectoryW(strFolder, NULL);
 }
 
 void CreateFolderPath(LPCWSTR pszFolder) {
     CStringW strPath(pszFolder);
-    for (int i = 3; i < strPath.GetLength(); ++i)
+    for (int i = kDriveRootLength; i < strPath.GetLength(); ++i)
         if (pszFolder[i] == L'\\')
             CreateFolder(strPath.Left(i));
     CreateFolder(pszFolder);
 }
 
-TARGET_STATE ProbeTarget(LPCWSTR pszTarget) {
-    TARGET_STATE state = {false, false, 0};
-    WIN32_FILE_ATTRIBUTE_DATA data;
-    if (FitsPathLimit(pszTarget) && ::GetFileAttributesExW(pszTarget, GetFileExInfoStandard, &data)) {
-        state.bSizeKnown = (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0;
-        state.nSize = (static_cast<ULONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow;
-        return state;
-    }
+BOOL IsReparsePoint(LPCWSTR pszPath) {
+    // The attributes of the name itself: the system does not follow a link
+    // to answer this.
+    DWORD dwAttributes = ::GetFileAttributesW(pszPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
+namespace {
+// Removes a file this copy made; a read-only copy cannot be deleted as it is.
+void RemoveOwnFile(LPCWSTR pszPath) {
+    ::SetFileAttributesW(pszPath, FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileW(pszPath);
+}
+
+// FALSE with dwError as the last error, for the caller to read.
+BOOL Fail(DWORD dwError) {
+    ::SetLastError(dwError);
+    return FALSE;
+}
+
+bool IsNameTaken(DWORD dwError) { return dwError == ERROR_FILE_EXISTS || dwError == ERROR_ALREADY_EXISTS; }
+
+// Copies to a name that must not exist yet: whatever stands there, a link
+// another user planted included, makes the copy fail rather than be written
+// through. What a failed copy leaves is only a fragment.
+BOOL CopyToNewName(LPCWSTR pszSource, LPCWSTR pszTarget) {
+    if (::CopyFileW(pszSource, pszTarget, TRUE))
+        return TRUE;
     DWORD dwError = ::GetLastError();
-    state.bAbsent = dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND;
-    return state;
+    if (!IsNameTaken(dwError))
+        RemoveOwnFile(pszTarget);
+    return Fail(dwError);
 }
 
-// The remainder is taken bit by bit: a 64-bit division would bring the
-// compiler's division helpers, each larger than this, into the program.
-ULONGLONG WholeClusters(ULONGLONG nBytes, ULONGLONG nCluster) {
-    ULONGLONG nRoundedUp = nBytes + nCluster - 1;
-    ULONGLONG nRemainder = 0;
-    // Before the last bit the remainder has at most 63 bits: the shift never
-    // loses one, whatever the cluster size.
-    for (int nBit = 63; nBit >= 0; --nBit) {
-        nRemainder = (nRemainder << 1) | ((nRoundedUp >> nBit) & 1);
-        if (nRemainder >= nCluster)
-            nRemainder -= nCluster;
-    }
-    return nRoundedUp - nRemainder;
-}
-
-ULONGLONG ClusterSize(LPCWSTR pszPath) {
-    WCHAR szRoot[MAX_PATH];
-    DWORD nSectorsPerCluster = 0, nBytesPerSector = 0, nFree = 0, nTotal = 0;
-    if (!::GetVolumePathNameW(pszPath, szRoot, MAX_PATH) ||
-        !::GetDiskFreeSpaceW(szRoot, &nSectorsPerCluster, &nBytesPerSector, &nFree, &nTotal) ||
-        !nSectorsPerCluster || !nBytesPerSector)
-        return 1;
-    return static_cast<ULONGLONG>(nSectorsPerCluster) * nBytesPerSector;
-}
-
-BOOL HasRoomToReplace(LPCWSTR pszTarget, ULONGLONG nNewSize, ULONGLONG nOldSize, ULONGLONG nCluster) {
-    if (!nCluster)
-        nCluster = 1;
-    // Overwriting truncates the old file first: its clusters are free again
-    // before the new one is written, so a file no larger always fits (and the
-    // volume need not be asked, file after file, on a reinstall).
-    ULONGLONG nOldClusters = WholeClusters(nOldSize, nCluster);
-    ULONGLONG nNewClusters = WholeClusters(nNewSize, nCluster);
-    if (nNewClusters <= nOldClusters)
-        return TRUE;
+// Copies the source beside the target under a name nobody else chose:
+// "~", eight hex digits and ".tmp", cut short where the path limit leaves
+// less room (never less than the target's own name has).
+BOOL CopyBeside(LPCWSTR pszSource, LPCWSTR pszTarget, CStringW& strTemp) {
     CStringW strFolder = FolderOf<WCHAR>(pszTarget);
-    ULARGE_INTEGER nAvailable, nTotal, nFree;
-    // A volume that does not tell its free space is given the benefit of the
-    // doubt: the copy itself then finds out.
-    if (!::GetDiskFreeSpaceExW(strFolder, &nAvailable, &nTotal, &nFree))
+    int nRoom = kPathLimit - strFolder.GetLength();
+    DWORD dwSeed = ::GetTickCount() ^ (::GetCurrentProcessId() << 16);
+    for (int nTry = 0; nTry < kTempNameTries; ++nTry) {
+        WCHAR szName[16];
+        ::wsprintfW(szName, L"~%08lx.tmp", static_cast<unsigned long>(dwSeed + nTry * 0x9E3779B9u));
+        if (nRoom < ::lstrlenW(szName))
+            szName[nRoom] = 0;
+        strTemp = strFolder;
+        strTemp += szName;
+        if (!FitsPathLimit(strTemp))
+            return FALSE;
+        if (CopyToNewName(pszSource, strTemp))
+            return TRUE;
+        if (!IsNameTaken(::GetLastError()))
+            return FALSE;
+    }
+    return FALSE;
+}
+
+// TRUE when another program holds the file open in a way that keeps it from
+// being replaced. The replacing call may say only "access denied" then; the
+// user is to hear that the file is in use.
+BOOL IsHeldOpen(LPCWSTR pszTarget) {
+    CFileHandle file(::CreateFileW(pszTarget, GENERIC_WRITE | DELETE,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
+                                   FILE_FLAG_OPEN_REPARSE_POINT, NULL));
+    return !file.IsValid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
+}
+
+BOOL MoveInPlace(LPCWSTR pszTemp, LPCWSTR pszTarget) {
+    return ::MoveFileExW(pszTemp, pszTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+}
+
+// The old file is not touched until its successor is complete beside it.
+BOOL ReplaceExisting(LPCWSTR pszSource, LPCWSTR pszTarget, DWORD dwOldAttributes) {
+    CStringW strTemp;
+    if (!CopyBeside(pszSource, pszTarget, strTemp))
+        return FALSE;
+    if (MoveInPlace(strTemp, pszTarget))
         return TRUE;
-    return nNewClusters <= nAvailable.QuadPart + nOldClusters;
+    DWORD dwError = ::GetLastError();
+    // Windows refuses to replace a protected file: its protection is lifted
+    // for a second try and put back if the file stays. Where the first try
+    // works (Wine), nothing is reset at all, not even through a link to a
+    // file, which Wine shows as a plain file. A folder in the file's place is
+    // not the program's to change.
+    const DWORD dwProtective = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    bool bReset = dwError == ERROR_ACCESS_DENIED && (dwOldAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
+                  (dwOldAttributes & dwProtective) != 0;
+    if (bReset) {
+        ::SetFileAttributesW(pszTarget, FILE_ATTRIBUTE_ARCHIVE);
+        if (MoveInPlace(strTemp, pszTarget))
+            return TRUE;
+        dwError = ::GetLastError();
+    }
+    if (IsHeldOpen(pszTarget))
+        dwError = ERROR_SHARING_VIOLATION;
+    if (bReset)
+        ::SetFileAttributesW(pszTarget, dwOldAttributes);
+    RemoveOwnFile(strTemp);
+    return Fail(dwError);
+}
+}  // namespace
+
+BOOL InstallFile(LPCWSTR pszSource, LPCWSTR pszTarget) {
+    if (!FitsPathLimit(pszSource) || !FitsPathLimit(pszTarget))
+        return FALSE;
+    DWORD dwAttributes = ::GetFileAttributesW(pszTarget);
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES) {
+        DWORD dwError = ::GetLastError();
+        // Nothing to replace: the copy goes straight to its name.
+        if (dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND)
+            return CopyToNewName(pszSource, pszTarget);
+        return Fail(dwError);
+    }
+    if (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+        return Fail(ERROR_CANT_ACCESS_FILE);
+    return ReplaceExisting(pszSource, pszTarget, dwAttributes);
 }

@@ -4,39 +4,39 @@
 #include <windows.h>
 
 // What makes a folder the same folder by whatever path it is reached, links
-// included: its volume and its file index there.
+// included: its volume and its file index there. An identity that is not
+// known matches nothing, not even itself.
 struct FOLDER_ID {
+    bool bKnown;
     DWORD dwVolume;
     DWORD nIndexHigh;
     DWORD nIndexLow;
 };
 
-bool operator==(const FOLDER_ID& left, const FOLDER_ID& right);
+// The identity the system reports for an open folder. A file system without
+// file indexes reports 0, and one whose indexes do not fit 64 bits (ReFS)
+// reports all ones for a folder it cannot number: neither is known.
+FOLDER_ID FolderIdFromInfo(const BY_HANDLE_FILE_INFORMATION& info);
 
-// FALSE when the folder cannot be opened.
-BOOL GetFolderId(LPCWSTR pszFolder, FOLDER_ID& id);
+// The folder's identity; not known when the folder cannot be opened.
+FOLDER_ID GetFolderId(LPCWSTR pszFolder);
+
+// true only when both identities are known and the same.
+bool IsSameFolder(const FOLDER_ID& left, const FOLDER_ID& right);
 
 // Creates one folder, or every folder along the path (the drive root is never
 // created alone); results are not looked at.
 void CreateFolder(LPCWSTR pszFolder);
 void CreateFolderPath(LPCWSTR pszFolder);
 
-// What is at a target file's place before it is copied: bAbsent only when the
-// system says there is nothing; nSize is the size of a file found there.
-struct TARGET_STATE {
-    bool bAbsent;
-    bool bSizeKnown;
-    ULONGLONG nSize;
-};
-TARGET_STATE ProbeTarget(LPCWSTR pszTarget);
+// TRUE when a junction or a symbolic link stands at the path itself: whatever
+// is written there would land wherever it points.
+BOOL IsReparsePoint(LPCWSTR pszPath);
 
-// The cluster size of the volume that holds the path; 1 where the system
-// does not tell it.
-ULONGLONG ClusterSize(LPCWSTR pszPath);
-
-// The size rounded up to a whole number of clusters.
-ULONGLONG WholeClusters(ULONGLONG nBytes, ULONGLONG nCluster);
-
-// FALSE when the target's volume is known to lack the room for a file of
-// nNewSize bytes in place of one of nOldSize bytes, in whole clusters.
-BOOL HasRoomToReplace(LPCWSTR pszTarget, ULONGLONG nNewSize, ULONGLONG nOldSize, ULONGLONG nCluster);
+// Puts the source file at the target's name; FALSE with the code to tell the
+// user as the last error (which may be 0). A target that is there already is replaced by a complete copy in one step,
+// so that it stays as it was, attributes included, when that copy fails.
+// ERROR_CANT_ACCESS_FILE for a target that is a reparse point (nothing is
+// written through it), ERROR_SHARING_VIOLATION whenever another program's
+// open handle keeps the old file in place.
+BOOL InstallFile(LPCWSTR pszSource, LPCWSTR pszTarget);

@@ -8,21 +8,81 @@
 #include "FileSystemSupport.h"
 #include "InstallFixture.h"
 #include "install/InstallFlags.h"
-#include "install/SystemError.h"
 #include "install/TreeCopy.h"
 #include "install/TreeFiles.h"
 
 using namespace testing_support;
 
 namespace {
-// The text of a failure box: "copy file to" a target, "read folder" a source.
-std::string FailureText(const char* what, const std::string& path, DWORD code) {
-    char error[300];
-    FormatSystemError(code, error, 300);
-    return std::string("It was not possible to ") + what + " " + path + "\r\n\r\nerror: " + error;
+// The system's English text for the code, without its line end, as a box
+// shows it before the code.
+std::string SystemText(DWORD code) {
+    char text[512] = "";
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, code,
+                   MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, sizeof(text), NULL);
+    std::string line(text);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
 }
 
-std::string CopyErrorText(const std::string& target, DWORD code) { return FailureText("copy file to", target, code); }
+// The box for a target file that could not be copied; hex is the code as
+// the box writes it.
+std::string CopyFailedText(const std::string& target, DWORD code, const char* hex) {
+    return "It was not possible to copy file to " + target + "\r\n\r\nerror: " + SystemText(code) + " (" + hex + ")";
+}
+
+// The names in a folder, sorted: what a user sees in it, temporary files too.
+std::vector<std::string> Listing(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = FindFirstFileA((folder + "*").c_str(), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        std::string name = data.cFileName;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileA(hFind, &data));
+    FindClose(hFind);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Content(const std::string& path) {
+    std::string content;
+    return ReadFile(path, &content) ? content : "(missing)";
+}
+
+// A file another program holds open, closed when the holder goes.
+class HeldFile {
+public:
+    HeldFile(const std::string& path, DWORD share)
+        : m_hFile(CreateFileA(path.c_str(), GENERIC_READ, share, NULL, OPEN_EXISTING, 0, NULL)) {}
+    ~HeldFile() {
+        if (m_hFile != INVALID_HANDLE_VALUE)
+            CloseHandle(m_hFile);
+    }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool Held() const { return m_hFile != INVALID_HANDLE_VALUE; }
+
+private:
+    HANDLE m_hFile;
+};
+
+// What one copy left for the user: the flags word and every box, read and
+// closed as the user would.
+struct CopyOutcome {
+    DWORD flags;
+    std::vector<SeenMessageBox> boxes;
+};
+
+CopyOutcome RunCopy(LPCSTR pszTarget, LPCSTR pszSource, DWORD flags = 0) {
+    MessageBoxCloser closer("Vantrellis Setup");
+    CopyTree(pszTarget, pszSource, flags);
+    return {flags, closer.Stop()};
+}
 
 class TreeCopyTest : public ::testing::Test {
 protected:
@@ -113,11 +173,9 @@ TEST_F(TreeCopyTest, OverwritesProtectedTargetsWithoutAMessage) {
         WriteFile(Source() + "p.dll", "new");
         WriteFile(Target() + "p.dll", "old");
         SetFileAttributesA((Target() + "p.dll").c_str(), attribute);
-        MessageBoxCloser closer("Vantrellis Setup");
-        DWORD flags = 0;
-        CopyTree(Target().c_str(), Source().c_str(), flags);
-        EXPECT_TRUE(closer.Stop().empty()) << attribute;
-        EXPECT_EQ(0u, flags) << attribute;
+        CopyOutcome outcome = RunCopy(Target().c_str(), Source().c_str());
+        EXPECT_TRUE(outcome.boxes.empty()) << attribute;
+        EXPECT_EQ(0u, outcome.flags) << attribute;
         std::string content;
         ReadFile(Target() + "p.dll", &content);
         EXPECT_EQ("new", content) << attribute;
@@ -125,66 +183,73 @@ TEST_F(TreeCopyTest, OverwritesProtectedTargetsWithoutAMessage) {
         // keeps the bit, so the bit left on the target shows the reset.
         const DWORD protective = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
         EXPECT_EQ(0u, GetFileAttributesA((Target() + "p.dll").c_str()) & protective) << attribute;
+        EXPECT_EQ(std::vector<std::string>{"p.dll"}, Listing(Target())) << "no temporary file is left";
         SetFileAttributesA((Target() + "p.dll").c_str(), FILE_ATTRIBUTE_NORMAL);
     }
 }
 
-TEST_F(TreeCopyTest, FileInUseGetsOneBoxAndTheOtherFilesAreStillCopied) {
-    WriteFile(Source() + "a.dll", "a");
-    WriteFile(Source() + "busy.dll", "new");
-    WriteFile(Source() + "z.dll", "z");
-    WriteFile(Target() + "busy.dll", "old");
-    HANDLE hHeld = CreateFileA((Target() + "busy.dll").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+namespace {
+// What stands in the way of busy.dll, the second of three files.
+enum Obstacle { kHeldWithoutSharing, kHeldSharingRead, kFolderInPlace };
 
-    MessageBoxCloser closer("Vantrellis Setup");
-    DWORD flags = SETUP_ACTIONS_PENDING;
-    CopyTree(Target().c_str(), Source().c_str(), flags);
-    std::vector<SeenMessageBox> boxes = closer.Stop();
-    CloseHandle(hHeld);
+struct ObstacleCase {
+    const char* what;
+    Obstacle obstacle;
+    DWORD attributes;  // of what stands at busy.dll
+    bool mainWindow;
+    DWORD flags;       // after the copy, from SETUP_ACTIONS_PENDING
+    DWORD code;        // the box's error
+    const char* hex;
+};
+}  // namespace
 
-    EXPECT_EQ(SETUP_ACTIONS_PENDING | SETUP_COPY_FAILED | SETUP_FILE_IN_USE, flags);
-    ASSERT_EQ(1u, boxes.size());
-    EXPECT_EQ(recorder.m_hWnd, boxes[0].hOwner);
-    EXPECT_EQ("Vantrellis Setup", boxes[0].caption);
-    EXPECT_EQ(CopyErrorText(Target() + "busy.dll", ERROR_SHARING_VIOLATION), boxes[0].text);
-    EXPECT_EQ(" (0x20)", boxes[0].text.substr(boxes[0].text.size() - 7));
-    EXPECT_TRUE(FileExists(Target() + "a.dll"));
-    EXPECT_TRUE(FileExists(Target() + "z.dll"));
-    EXPECT_EQ(3u, recorder.reports.size());
-}
+TEST_F(TreeCopyTest, AnObstacleGetsOneBoxLeavesItAsItWasAndTheOtherFilesAreStillCopied) {
+    const DWORD kProtected = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM;
+    const ObstacleCase cases[] = {
+        {"held open without sharing", kHeldWithoutSharing, FILE_ATTRIBUTE_ARCHIVE, true, 0xD, 32, "0x20"},
+        {"held open sharing only reading", kHeldSharingRead, FILE_ATTRIBUTE_ARCHIVE, true, 0xD, 32, "0x20"},
+        {"protected and held open", kHeldWithoutSharing, kProtected, true, 0xD, 32, "0x20"},
+        {"held open, no main window", kHeldWithoutSharing, FILE_ATTRIBUTE_ARCHIVE, false, 0xD, 32, "0x20"},
+        {"a hidden system folder in the file's place", kFolderInPlace,
+         FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, true, 0x5, 5, "0x5"},
+    };
+    for (const ObstacleCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveTree(Target());
+        WriteFile(Source() + "a.dll", "a");
+        WriteFile(Source() + "busy.dll", "new");
+        WriteFile(Source() + "z.dll", "z");
+        const std::string busy = Target() + "busy.dll";
+        if (c.obstacle == kFolderInPlace)
+            MakeFolders(busy);
+        else
+            WriteFile(busy, "old");
+        SetFileAttributesA(busy.c_str(), c.attributes);
+        const DWORD before = GetFileAttributesA(busy.c_str());
+        app.m_pMainWnd = c.mainWindow ? &recorder : NULL;
+        recorder.reports.clear();
+        CopyOutcome outcome;
+        {
+            HeldFile held(busy, c.obstacle == kHeldSharingRead ? FILE_SHARE_READ : 0);
+            ASSERT_EQ(c.obstacle != kFolderInPlace, held.Held());
+            outcome = RunCopy(Target().c_str(), Source().c_str(), SETUP_ACTIONS_PENDING);
+        }
 
-TEST_F(TreeCopyTest, OtherFailuresSetOnlyTheCopyFailedBit) {
-    WriteFile(Source() + "blocked.dll", "x");
-    WriteFile(Source() + "fine.dll", "y");
-    MakeFolders(Target() + "blocked.dll");  // a folder where the file should go
-
-    MessageBoxCloser closer("Vantrellis Setup");
-    DWORD flags = 0;
-    CopyTree(Target().c_str(), Source().c_str(), flags);
-    std::vector<SeenMessageBox> boxes = closer.Stop();
-
-    EXPECT_EQ(SETUP_COPY_FAILED, flags);
-    ASSERT_EQ(1u, boxes.size());
-    EXPECT_EQ(0u, boxes[0].text.find("It was not possible to copy file to " + Target() + "blocked.dll\r\n\r\nerror: "));
-    EXPECT_TRUE(FileExists(Target() + "fine.dll"));
-}
-
-TEST_F(TreeCopyTest, WithoutAMainWindowNothingIsReportedAndBoxesHaveNoOwner) {
-    app.m_pMainWnd = NULL;
-    WriteFile(Source() + "busy.dll", "new");
-    WriteFile(Target() + "busy.dll", "old");
-    HANDLE hHeld = CreateFileA((Target() + "busy.dll").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    MessageBoxCloser closer("Vantrellis Setup");
-    DWORD flags = 0;
-    CopyTree(Target().c_str(), Source().c_str(), flags);
-    std::vector<SeenMessageBox> boxes = closer.Stop();
-    CloseHandle(hHeld);
-
-    EXPECT_TRUE(recorder.reports.empty());
-    ASSERT_EQ(1u, boxes.size());
-    EXPECT_EQ(NULL, boxes[0].hOwner);
-    EXPECT_EQ(SETUP_COPY_FAILED | SETUP_FILE_IN_USE, flags);
+        EXPECT_EQ(c.flags, outcome.flags);
+        ASSERT_EQ(1u, outcome.boxes.size());
+        EXPECT_EQ(c.mainWindow ? recorder.m_hWnd : NULL, outcome.boxes[0].hOwner);
+        EXPECT_EQ("Vantrellis Setup", outcome.boxes[0].caption);
+        EXPECT_EQ(CopyFailedText(busy, c.code, c.hex), outcome.boxes[0].text);
+        EXPECT_EQ(before, GetFileAttributesA(busy.c_str())) << "what stood there keeps its attributes";
+        EXPECT_EQ(c.attributes, before & c.attributes);
+        if (c.obstacle != kFolderInPlace) {
+            EXPECT_EQ("old", Content(busy)) << "the old file stays whole";
+        }
+        EXPECT_EQ((std::vector<std::string>{"a.dll", "busy.dll", "z.dll"}), Listing(Target()))
+            << "the other files are copied and no temporary file is left";
+        EXPECT_EQ(c.mainWindow ? 3u : 0u, recorder.reports.size());
+        SetFileAttributesA(busy.c_str(), c.obstacle == kFolderInPlace ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL);
+    }
 }
 
 namespace {
@@ -194,6 +259,7 @@ struct UnreadableCase {
     const char* what;
     std::wstring (*build)(const std::string& source);  // gives the folder the box names
     DWORD code;
+    const char* hex;
 };
 
 std::wstring MissingSource(const std::string& source) { return Widen(source); }
@@ -220,9 +286,9 @@ std::wstring NestedFolders(const std::string& source) {
 
 TEST_F(TreeCopyTest, AFolderThatCannotBeListedGetsOneBoxAndTheRestIsStillCopied) {
     const UnreadableCase cases[] = {
-        {"missing source", &MissingSource, ERROR_PATH_NOT_FOUND},
-        {"245-character folder name", &LongFolderName, ERROR_FILENAME_EXCED_RANGE},
-        {"80 nested folders", &NestedFolders, ERROR_FILENAME_EXCED_RANGE},
+        {"missing source", &MissingSource, ERROR_PATH_NOT_FOUND, "0x3"},
+        {"245-character folder name", &LongFolderName, ERROR_FILENAME_EXCED_RANGE, "0xce"},
+        {"80 nested folders", &NestedFolders, ERROR_FILENAME_EXCED_RANGE, "0xce"},
     };
     for (const UnreadableCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -232,17 +298,16 @@ TEST_F(TreeCopyTest, AFolderThatCannotBeListedGetsOneBoxAndTheRestIsStillCopied)
             WriteFile(source + "top.dll", "top");
         recorder.reports.clear();
 
-        MessageBoxCloser closer("Vantrellis Setup");
-        DWORD flags = SETUP_ACTIONS_PENDING;
-        CopyTree(Target().c_str(), source.c_str(), flags);
-        std::vector<SeenMessageBox> boxes = closer.Stop();
+        CopyOutcome outcome = RunCopy(Target().c_str(), source.c_str(), SETUP_ACTIONS_PENDING);
         RemoveTree(source);
 
-        EXPECT_EQ(SETUP_ACTIONS_PENDING | SETUP_COPY_FAILED, flags);
-        ASSERT_EQ(1u, boxes.size());
-        EXPECT_EQ(recorder.m_hWnd, boxes[0].hOwner);
+        EXPECT_EQ(0x5u, outcome.flags);
+        ASSERT_EQ(1u, outcome.boxes.size());
+        EXPECT_EQ(recorder.m_hWnd, outcome.boxes[0].hOwner);
         std::string folder(unreadable.begin(), unreadable.end());
-        EXPECT_EQ(FailureText("read folder", folder, c.code), boxes[0].text);
+        EXPECT_EQ("It was not possible to read folder " + folder + "\r\n\r\nerror: " + SystemText(c.code) + " (" +
+                      c.hex + ")",
+                  outcome.boxes[0].text);
         EXPECT_TRUE(FolderExists(Target())) << "the target folder is created first";
         if (c.build != &MissingSource) {
             EXPECT_EQ(std::vector<std::string>{Target() + "top.dll"}, recorder.reports);
@@ -263,11 +328,9 @@ TEST_F(TreeCopyTest, NamesOutsideTheCodePageAreCopiedAsTheFilesOnDisk) {
     for (const auto& f : files)
         WriteFileWide(Widen(Source()) + f.first, f.second);
 
-    MessageBoxCloser closer("Vantrellis Setup");
-    DWORD flags = 0;
-    CopyTree(Target().c_str(), Source().c_str(), flags);
-    EXPECT_TRUE(closer.Stop().empty());
-    EXPECT_EQ(0u, flags);
+    CopyOutcome outcome = RunCopy(Target().c_str(), Source().c_str());
+    EXPECT_TRUE(outcome.boxes.empty());
+    EXPECT_EQ(0u, outcome.flags);
     for (const auto& f : files) {
         std::string content;
         EXPECT_TRUE(ReadFileWide(Widen(Target()) + f.first, &content));
@@ -288,13 +351,9 @@ TEST_F(TreeCopyTest, ALinkBackUpTheTreeIsCopiedOnce) {
     UnixLink loop(Source(), "loop", "."), up(Source() + "sub", "up", "..");
     ASSERT_TRUE(loop.Made() && up.Made());
 
-    MessageBoxCloser closer("Vantrellis Setup");
-    DWORD flags = 0;
-    CopyTree(Target().c_str(), Source().c_str(), flags);
-    std::vector<SeenMessageBox> boxes = closer.Stop();
-
-    EXPECT_TRUE(boxes.empty()) << "nothing is hidden: every file arrives once";
-    EXPECT_EQ(0u, flags);
+    CopyOutcome outcome = RunCopy(Target().c_str(), Source().c_str());
+    EXPECT_TRUE(outcome.boxes.empty()) << "nothing is hidden: every file arrives once";
+    EXPECT_EQ(0u, outcome.flags);
     std::vector<std::string> reported = recorder.reports;
     std::sort(reported.begin(), reported.end());
     EXPECT_EQ((std::vector<std::string>{Target() + "a.dll", Target() + "sub\\b.dll"}), reported);
@@ -302,16 +361,173 @@ TEST_F(TreeCopyTest, ALinkBackUpTheTreeIsCopiedOnce) {
     EXPECT_FALSE(FolderExists(Target() + "sub\\up"));
 }
 
+// A user who may write in the engine's folders plants links there; the copy
+// runs elevated and must not follow them out of the target. Wine shows a
+// link to a folder as one (0x410) and a link to a file as a plain file, so
+// the file link is tried here for what the copy does with it regardless.
+TEST_F(TreeCopyTest, NothingIsWrittenThroughALinkInTheTarget) {
+    WriteFile(Source() + "a.dll", "a");
+    WriteFile(Source() + "sub\\b.dll", "b");
+    WriteFile(Source() + "sub\\deeper\\c.dll", "c");
+    WriteFile(Source() + "p.dll", "new");
+    WriteFile(Source() + "x.dll", "new");
+    const std::string outside = temp / "outside\\";
+    WriteFile(outside + "p.dll", "outside");
+    WriteFile(outside + "x.dll", "soon gone");
+    SetFileAttributesA((outside + "p.dll").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
+    const DWORD outsideAttributes = GetFileAttributesA((outside + "p.dll").c_str());
+    MakeFolders(Target());
+    UnixLink sub(Target(), "sub", "../outside"), file(Target(), "p.dll", "../outside/p.dll"),
+        dangling(Target(), "x.dll", "../outside/x.dll");
+    ASSERT_TRUE(sub.Made() && file.Made() && dangling.Made());
+    ASSERT_TRUE(DeleteFileA((outside + "x.dll").c_str())) << "x.dll now points at nothing";
+
+    CopyOutcome outcome = RunCopy(Target().c_str(), Source().c_str());
+
+    EXPECT_EQ(0x4u, outcome.flags);
+    std::vector<std::string> texts;
+    for (const SeenMessageBox& box : outcome.boxes)
+        texts.push_back(box.text);
+    std::sort(texts.begin(), texts.end());
+    ASSERT_EQ(2u, texts.size());
+    // Windows sees the link to nothing as what it is; Wine sees a name that
+    // exists and cannot be opened: either way the copy does not go through it.
+    const std::string linkBox = "It was not possible to copy file to " + Target() + "x.dll\r\n\r\nerror: ";
+    EXPECT_EQ(linkBox, texts[0].substr(0, linkBox.size()));
+    EXPECT_EQ("It was not possible to copy folder to " + Target() + "sub\r\n\r\nerror: " + SystemText(1920) + " (0x780)",
+              texts[1]);
+    EXPECT_EQ(std::vector<std::string>{"p.dll"}, Listing(outside)) << "nothing was written through a link";
+    EXPECT_EQ("outside", Content(outside + "p.dll"));
+    EXPECT_EQ(outsideAttributes, GetFileAttributesA((outside + "p.dll").c_str()));
+    EXPECT_EQ("a", Content(Target() + "a.dll")) << "the rest is copied";
+}
+
+// The target by the source's own path, and by a link to it: nothing to copy.
+TEST_F(TreeCopyTest, ATargetThatIsTheSourceItselfIsLeftAsItIs) {
+    WriteFile(Source() + "a.dll", "a");
+    WriteFile(Source() + "sub\\b.dll", "b");
+    UnixLink alias(temp.Path(), "alias", "src");
+    ASSERT_TRUE(alias.Made());
+    for (const std::string& target : {Source(), temp / "alias\\"}) {
+        SCOPED_TRACE(target);
+        CopyOutcome outcome = RunCopy(target.c_str(), Source().c_str());
+        EXPECT_TRUE(outcome.boxes.empty());
+        EXPECT_EQ(0u, outcome.flags);
+        EXPECT_TRUE(recorder.reports.empty()) << "no file is copied onto itself";
+        EXPECT_EQ((std::vector<std::string>{"a.dll", "sub"}), Listing(Source()));
+        EXPECT_EQ(std::vector<std::string>{"b.dll"}, Listing(Source() + "sub\\"));
+        EXPECT_EQ("a", Content(Source() + "a.dll"));
+        EXPECT_EQ("b", Content(Source() + "sub\\b.dll"));
+    }
+}
+
+namespace {
+// A target path at Windows' limits and one past them: 259 characters for a
+// file, 248 for a folder to create.
+struct PathLimitCase {
+    const char* what;
+    bool folder;    // the path is a sub-folder's, with f.dll inside it
+    size_t length;  // of the target file or folder path
+    bool old;       // a file is there to be replaced
+    DWORD code;     // 0: copied
+    const char* hex;
+};
+}  // namespace
+
+TEST_F(TreeCopyTest, TargetsAreCopiedUpToWindowsPathLimitsAndRefusedPastThem) {
+    const PathLimitCase cases[] = {
+        {"a file at 259 characters", false, 259, false, 0, ""},
+        {"a file at 259 characters replacing an old one", false, 259, true, 0, ""},
+        {"a file at 260 characters", false, 260, false, ERROR_FILENAME_EXCED_RANGE, "0xce"},
+        {"a folder at 248 characters", true, 248, false, 0, ""},
+        {"a folder at 248 characters, its file replaced", true, 248, true, 0, ""},
+        {"a folder at 249 characters", true, 249, false, ERROR_PATH_NOT_FOUND, "0x3"},
+    };
+    // A shorter source, so that only the target meets the limit.
+    const std::string source = temp / "s\\";
+    for (const PathLimitCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveTree(Target());
+        RemoveTree(source);
+        MakeFolders(Target());
+        const std::string name(c.length - Target().size(), c.folder ? 'd' : 'f');
+        const std::string file = c.folder ? name + "\\f.dll" : name;
+        const std::string targetFile = Target() + file;
+        WriteFileWide(Widen(source + file), "new");
+        if (c.old)
+            WriteFileWide(Widen(targetFile), "old");
+        recorder.reports.clear();
+
+        CopyOutcome outcome = RunCopy(Target().c_str(), source.c_str());
+
+        EXPECT_EQ(std::vector<std::string>{targetFile}, recorder.reports);
+        std::string content;
+        EXPECT_EQ(c.code == 0, ReadFileWide(Widen(targetFile), &content));
+        if (c.folder) {
+            EXPECT_EQ(c.code == 0, FolderExistsWide(Widen(Target() + name))) << "Wine would create it";
+        }
+        if (c.code == 0) {
+            EXPECT_EQ("new", content);
+            EXPECT_TRUE(outcome.boxes.empty());
+            EXPECT_EQ(0u, outcome.flags);
+            EXPECT_EQ(std::vector<std::string>{name}, Listing(Target())) << "no temporary file is left";
+            if (c.folder) {
+                EXPECT_EQ(std::vector<std::string>{"f.dll"}, Listing(Target() + name + "\\")) << "nor one beside it";
+            }
+        } else {
+            EXPECT_EQ(0x4u, outcome.flags);
+            ASSERT_EQ(1u, outcome.boxes.size());
+            EXPECT_EQ(CopyFailedText(targetFile, c.code, c.hex), outcome.boxes[0].text);
+        }
+    }
+}
+
+namespace {
+BY_HANDLE_FILE_INFORMATION FolderInfo(DWORD volume, DWORD indexHigh, DWORD indexLow) {
+    BY_HANDLE_FILE_INFORMATION info = {};
+    info.dwFileAttributes = FILE_ATTRIBUTE_DIRECTORY;
+    info.dwVolumeSerialNumber = volume;
+    info.nFileIndexHigh = indexHigh;
+    info.nFileIndexLow = indexLow;
+    return info;
+}
+}  // namespace
+
+// Wine's file systems always give real indexes, so the identities a volume
+// without them would report are taken here as the system reports them.
+TEST(FolderIdentity, OnlyIdentitiesTheSystemVouchesForMatch) {
+    const struct {
+        const char* what;
+        BY_HANDLE_FILE_INFORMATION left, right;
+        bool same;
+    } cases[] = {
+        {"the same index on the same volume", FolderInfo(7, 0, 42), FolderInfo(7, 0, 42), true},
+        {"an index whose high half is all ones", FolderInfo(7, 0xFFFFFFFF, 5), FolderInfo(7, 0xFFFFFFFF, 5), true},
+        {"another index", FolderInfo(7, 0, 42), FolderInfo(7, 0, 43), false},
+        {"another high half", FolderInfo(7, 1, 42), FolderInfo(7, 0, 42), false},
+        {"the same index on another volume", FolderInfo(7, 0, 42), FolderInfo(8, 0, 42), false},
+        {"no indexes on the volume", FolderInfo(7, 0, 0), FolderInfo(7, 0, 0), false},
+        {"indexes wider than 64 bits (ReFS)", FolderInfo(7, 0xFFFFFFFF, 0xFFFFFFFF),
+         FolderInfo(7, 0xFFFFFFFF, 0xFFFFFFFF), false},
+    };
+    for (const auto& c : cases)
+        EXPECT_EQ(c.same, IsSameFolder(FolderIdFromInfo(c.left), FolderIdFromInfo(c.right))) << c.what;
+
+    TempFolder temp;
+    EXPECT_TRUE(IsSameFolder(GetFolderId(Widen(temp.Path()).c_str()), GetFolderId(Widen(temp.Path()).c_str())));
+    const std::wstring missing = Widen(temp / "missing");
+    EXPECT_FALSE(IsSameFolder(GetFolderId(missing.c_str()), GetFolderId(missing.c_str())))
+        << "a folder that cannot be opened is not known";
+}
+
 TEST_F(TreeCopyTest, ATargetInsideTheSourceIsNotCopiedIntoItself) {
     WriteFile(Source() + "a.dll", "a");
     WriteFile(Source() + "sub\\b.dll", "b");
     const std::string target = Source() + "sub\\edition\\Actions\\";
 
-    MessageBoxCloser closer("Vantrellis Setup");
-    DWORD flags = 0;
-    CopyTree(target.c_str(), Source().c_str(), flags);
-    EXPECT_TRUE(closer.Stop().empty());
-    EXPECT_EQ(0u, flags);
+    CopyOutcome outcome = RunCopy(target.c_str(), Source().c_str());
+    EXPECT_TRUE(outcome.boxes.empty());
+    EXPECT_EQ(0u, outcome.flags);
     std::vector<std::string> reported = recorder.reports;
     std::sort(reported.begin(), reported.end());
     EXPECT_EQ((std::vector<std::string>{target + "a.dll", target + "sub\\b.dll"}), reported);
@@ -343,11 +559,9 @@ TEST_F(TreeCopyTest, TheCopyKeepsItsOwnFoldersWhenTheCallersStringsChange) {
     meddler.elsewhere[1] = temp / "sr2\\";
     app.m_pMainWnd = &meddler;
 
-    MessageBoxCloser closer("Vantrellis Setup");
-    DWORD flags = 0;
-    CopyTree(target, source, flags);
-    EXPECT_TRUE(closer.Stop().empty());
-    EXPECT_EQ(0u, flags);
+    CopyOutcome outcome = RunCopy(target, source);
+    EXPECT_TRUE(outcome.boxes.empty());
+    EXPECT_EQ(0u, outcome.flags);
     EXPECT_EQ(3u, meddler.reports.size());
     for (const char* name : {"1.dll", "2.dll", "3.dll"})
         EXPECT_TRUE(FileExists(temp / "dst1\\" + name)) << name;
@@ -390,11 +604,15 @@ protected:
 };
 }  // namespace
 
-TEST_F(FullDiskTest, ATargetIsReplacedOnlyWhenTheNewFileFitsAndNoFragmentIsLeft) {
+// The new file is written whole beside the old one before it takes the old
+// one's place: it must fit beside it.
+TEST_F(FullDiskTest, ATargetIsReplacedOnlyWhenTheNewFileFitsBesideItAndNoFragmentIsLeft) {
     const FullDiskCase cases[] = {
         {"an old file and a larger new one", 64 * 1024, 700 * 1024, 200 * 1024, false},
         {"no old file and a new one too large", 0, 700 * 1024, 200 * 1024, false},
-        {"the same size on a nearly full disk", 400 * 1024, 400 * 1024, 8 * 1024, true},
+        {"the same size, fitting only in the old one's place", 400 * 1024, 400 * 1024, 8 * 1024, false},
+        {"an old file and a new one that fits beside it", 64 * 1024, 100 * 1024, 200 * 1024, true},
+        {"no old file and a new one that fits", 0, 100 * 1024, 200 * 1024, true},
     };
     const std::string target = std::string(kSmallDrive) + "dst\\";
     for (const FullDiskCase& c : cases) {
@@ -411,10 +629,7 @@ TEST_F(FullDiskTest, ATargetIsReplacedOnlyWhenTheNewFileFitsAndNoFragmentIsLeft)
                   std::string(static_cast<size_t>(FreeBytes(target) - c.room - 4096), 'f'));
         recorder.reports.clear();
 
-        MessageBoxCloser closer("Vantrellis Setup");
-        DWORD flags = 0;
-        CopyTree(target.c_str(), Source().c_str(), flags);
-        std::vector<SeenMessageBox> boxes = closer.Stop();
+        CopyOutcome outcome = RunCopy(target.c_str(), Source().c_str());
         RemoveTree(std::string(kSmallDrive) + "filler");
 
         std::string content;
@@ -422,13 +637,16 @@ TEST_F(FullDiskTest, ATargetIsReplacedOnlyWhenTheNewFileFitsAndNoFragmentIsLeft)
         EXPECT_TRUE(content == (c.fits ? newContent : oldContent))
             << "the old file stays whole; " << content.size() << " bytes there";
         EXPECT_TRUE(ReadFile(target + "q.dll", &content) && content == "small") << "the next file is copied";
+        EXPECT_EQ(c.fits || c.oldSize ? (std::vector<std::string>{"p.dll", "q.dll"}) : std::vector<std::string>{"q.dll"},
+                  Listing(target))
+            << "no temporary file is left";
         if (c.fits) {
-            EXPECT_TRUE(boxes.empty());
-            EXPECT_EQ(0u, flags);
+            EXPECT_TRUE(outcome.boxes.empty());
+            EXPECT_EQ(0u, outcome.flags);
         } else {
-            EXPECT_EQ(SETUP_COPY_FAILED, flags);
-            ASSERT_EQ(1u, boxes.size());
-            EXPECT_EQ(CopyErrorText(target + "p.dll", ERROR_DISK_FULL), boxes[0].text);
+            EXPECT_EQ(0x4u, outcome.flags);
+            ASSERT_EQ(1u, outcome.boxes.size());
+            EXPECT_EQ(CopyFailedText(target + "p.dll", ERROR_DISK_FULL, "0x70"), outcome.boxes[0].text);
             if (c.oldSize) {
                 EXPECT_NE(0u, GetFileAttributesA((target + "p.dll").c_str()) & FILE_ATTRIBUTE_READONLY)
                     << "the old file keeps its attributes";
@@ -447,25 +665,4 @@ TEST(CreatePath, CreatesEveryFolderAlongThePath) {
     CreatePath(noSlash.c_str());
     EXPECT_TRUE(FolderExists(noSlash));
     CreatePath("C:");  // shorter than four characters: only the whole path, harmlessly
-}
-
-TEST(WholeClusters, RoundsUpToTheClusterSizeForAnyCluster) {
-    const ULONGLONG kHigh = 0x8000000000000000ull;
-    const struct {
-        ULONGLONG bytes, cluster, expected;
-    } cases[] = {
-        {0, 4096, 0},
-        {1, 4096, 4096},
-        {4096, 4096, 4096},
-        {4097, 4096, 8192},
-        {10, 3, 12},
-        {700 * 1024, 1536, 717312},
-        {5000000001ull, 65536, 5000003584ull},
-        {0xFFFFFFFFull, 0x100000000ull, 0x100000000ull},
-        {12345, 1, 12345},
-        {1, kHigh + 1, kHigh + 1},
-        {kHigh + 2, kHigh + 1, 0},  // past the top, as the 64-bit sum wraps
-    };
-    for (const auto& c : cases)
-        EXPECT_EQ(c.expected, WholeClusters(c.bytes, c.cluster)) << c.bytes << " bytes in clusters of " << c.cluster;
 }

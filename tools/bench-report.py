@@ -53,6 +53,10 @@ def main():
             add(label, who + " MiB/s", "MiB/s", lambda r, m=metric, s=mib: s / (r[m] / 1000.0))
         add(label, "ratio install / floor of prescribed work", "x",
             lambda r, k=kind: r[k + "_install_ms"] / r[k + "_floor_ms"], "<= 1.05", lambda v: v <= 1.05)
+        add(label, "reinstall pass time (over the same package)", "ms", lambda r, k=kind: r[k + "_reinstall_ms"])
+        add(label, "floor of prescribed work, reinstall time", "ms", lambda r, k=kind: r[k + "_floor_reinstall_ms"])
+        add(label, "ratio reinstall / floor reinstall", "x",
+            lambda r, k=kind: r[k + "_reinstall_ms"] / r[k + "_floor_reinstall_ms"])
         add(label, "ratio floor of prescribed work / bare loop", "x",
             lambda r, k=kind: r[k + "_floor_ms"] / r[k + "_loop_ms"])
         limit = 1.5 if kind == "small" else 1.02

@@ -85,23 +85,29 @@ record() { # run metric value
   echo "$1,$2,$3" >> "$csv"
 }
 
-# One copy of each kind per run: the program, the bare loop, xcopy, cp.
+# One copy of each kind per run: the program (into an empty target and over
+# an installed one), the floor (likewise), the bare loop, xcopy, cp.
 measure() { # run kind what
   local run=$1 kind=$2 what=$3 src="C:\\bench\\$2\\actions" us start
-  rm -rf "$target"; sync
+  rm -rf "$target"
+  # A reinstall finds the same package installed: every file is replaced.
   case $what in
-    install)
+    *reinstall) wine "$root/build/bench/copy_loop.exe" "$src" 'C:\bench\engine\Actions' </dev/null >/dev/null 2>&1 ;;
+  esac
+  sync
+  case $what in
+    install|reinstall)
       driver install "C:\\bench\\$kind\\setup.exe" visible > "$out/last.txt"
-      record "$run" "${kind}_install_ms" "$(awk '/^install_ms/ {print $2}' "$out/last.txt")"
-      [ "$kind" = small ] && record "$run" "peak_kib" "$(awk '/^peak_kib/ {print $2}' "$out/last.txt")"
+      record "$run" "${kind}_${what}_ms" "$(awk '/^install_ms/ {print $2}' "$out/last.txt")"
+      [ "$kind$what" = smallinstall ] && record "$run" "peak_kib" "$(awk '/^peak_kib/ {print $2}' "$out/last.txt")"
       ;;
     hidden)
       driver install "C:\\bench\\$kind\\setup.exe" hidden > "$out/last.txt"
       record "$run" "${kind}_hidden_ms" "$(awk '/^install_ms/ {print $2}' "$out/last.txt")"
       ;;
-    loop|floor)
-      local helper=copy_loop
-      [ "$what" = floor ] && helper=prescribed_floor
+    loop|floor|floor_reinstall)
+      local helper=prescribed_floor
+      [ "$what" = loop ] && helper=copy_loop
       us=$(wine "$root/build/bench/$helper.exe" "$src" 'C:\bench\engine\Actions' </dev/null 2>/dev/null | tr -d '\r' | awk '{print $4}')
       record "$run" "${kind}_${what}_ms" "$(awk -v us="$us" 'BEGIN { printf "%.3f", us / 1000 }')"
       ;;
@@ -123,8 +129,8 @@ for run in $(seq 0 "$runs"); do
     # An unmeasured copy first, so that every measured one finds the disk and
     # the page cache in the same state; the order turns round every run.
     wine "$root/build/bench/copy_loop.exe" "C:\\bench\\$kind\\actions" 'C:\bench\engine\Actions' </dev/null >/dev/null 2>&1
-    order="install floor loop xcopy cp"
-    [ "$kind" = small ] && order="install hidden floor loop xcopy cp"
+    order="install reinstall floor floor_reinstall loop xcopy cp"
+    [ "$kind" = small ] && order="install hidden reinstall floor floor_reinstall loop xcopy cp"
     [ $((run % 2)) -eq 1 ] && order=$(echo "$order" | tr ' ' '\n' | tac | tr '\n' ' ')
     for what in $order; do measure "$run" "$kind" "$what"; done
   done
