@@ -1,6 +1,7 @@
 #include "app/SetupDir.h"
 
 #include "install/SetupPaths.h"
+#include "platform/Handles.h"
 #include "platform/WinApp.h"
 
 CWideText SetupDirFromModulePath(LPCWSTR pszPath, DWORD nLength, DWORD nBufferSize) {
@@ -30,9 +31,40 @@ DWORD AnsiFolderPath(const CWideText& strFolder, CString& strDir) {
     return ERROR_NO_UNICODE_TRANSLATION;
 }
 
+namespace {
+// The longest path a module can have, in characters.
+const DWORD kLongestModulePath = 32768;
+
+// The module's path in full however long it is, only to name it to the user;
+// empty when it cannot be read.
+CWideText WholeModulePath(HINSTANCE hInstance) {
+    for (DWORD nSize = 2 * MAX_PATH; nSize <= kLongestModulePath; nSize *= 2) {
+        CHeapBuffer buffer(nSize * sizeof(WCHAR));
+        WCHAR* pszPath = reinterpret_cast<WCHAR*>(buffer.Get());
+        DWORD nLength = pszPath ? ::GetModuleFileNameW(hInstance, pszPath, nSize) : 0;
+        if (nLength == 0)
+            break;
+        if (nLength < nSize)
+            return CWideText(pszPath);
+    }
+    return CWideText();
+}
+}  // namespace
+
 void InitSetupDir() {
+    HINSTANCE hInstance = AfxGetInstanceHandle();
     WCHAR szPath[MAX_PATH] = L"";
-    DWORD nLength = ::GetModuleFileNameW(AfxGetInstanceHandle(), szPath, MAX_PATH);
+    DWORD nLength = ::GetModuleFileNameW(hInstance, szPath, MAX_PATH);
     szPath[MAX_PATH - 1] = 0;  // older systems leave a cut path unterminated
-    g_dwSetupDirError = AnsiFolderPath(SetupDirFromModulePath(szPath, nLength, MAX_PATH), g_strSetupDir);
+    CWideText strFolder = SetupDirFromModulePath(szPath, nLength, MAX_PATH);
+    if (!strFolder.IsEmpty()) {
+        g_dwSetupDirError = AnsiFolderPath(strFolder, g_strSetupDir);
+        return;
+    }
+    // No folder the ANSI calls can reach: a failure that names the folder
+    // (or, without a backslash, the path) as far as the system tells it.
+    g_dwSetupDirError = nLength >= MAX_PATH ? ERROR_FILENAME_EXCED_RANGE : ERROR_BAD_PATHNAME;
+    CWideText strWhole = WholeModulePath(hInstance);
+    CWideText strWholeFolder = SetupDirFromModulePath(strWhole, strWhole.GetLength(), kLongestModulePath);
+    g_strSetupDir = (strWholeFolder.IsEmpty() ? strWhole : strWholeFolder).ToAnsi();
 }
