@@ -32,22 +32,16 @@ DWORD AnsiFolderPath(const CWideText& strFolder, CString& strDir) {
 }
 
 namespace {
-// The longest path a module can have, in characters.
+// The longest path a module can have, in characters, with its terminator.
 const DWORD kLongestModulePath = 32768;
 
 // The module's path in full however long it is, only to name it to the user;
 // empty when it cannot be read.
 CWideText WholeModulePath(HINSTANCE hInstance) {
-    for (DWORD nSize = 2 * MAX_PATH; nSize <= kLongestModulePath; nSize *= 2) {
-        CHeapBuffer buffer(nSize * sizeof(WCHAR));
-        WCHAR* pszPath = reinterpret_cast<WCHAR*>(buffer.Get());
-        DWORD nLength = pszPath ? ::GetModuleFileNameW(hInstance, pszPath, nSize) : 0;
-        if (nLength == 0)
-            break;
-        if (nLength < nSize)
-            return CWideText(pszPath);
-    }
-    return CWideText();
+    CHeapBuffer buffer(kLongestModulePath * sizeof(WCHAR));
+    WCHAR* pszPath = reinterpret_cast<WCHAR*>(buffer.Get());
+    DWORD nLength = pszPath ? ::GetModuleFileNameW(hInstance, pszPath, kLongestModulePath) : 0;
+    return nLength && nLength < kLongestModulePath ? CWideText(pszPath) : CWideText();
 }
 }  // namespace
 
