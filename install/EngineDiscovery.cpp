@@ -28,8 +28,10 @@ CString ExpandFolder(LPCSTR pszFolder) {
     DWORD nBuffer = nSize + 1;
     CHeapBuffer buffer(nBuffer);
     DWORD nExpanded = buffer.Get() ? ::ExpandEnvironmentStringsA(pszFolder, buffer.Get(), nBuffer) : 0;
-    if (!nExpanded || nExpanded >= nBuffer)
+    // A result larger than the buffer is the size a changed variable needs.
+    if (!nExpanded || nExpanded > nBuffer)
         return CString();
+    buffer.Get()[nBuffer - 1] = 0;
     return CString(buffer.Get());
 }
 
