@@ -1,6 +1,7 @@
 #include "app/SetupDir.h"
 
 #include "install/SetupPaths.h"
+#include "platform/Handles.h"
 #include "platform/Path.h"
 #include "platform/StringConvert.h"
 #include "platform/WinApp.h"
@@ -28,9 +29,34 @@ DWORD AnsiFolderPath(const CStringW& strFolder, CString& strDir) {
     return ERROR_NO_UNICODE_TRANSLATION;
 }
 
+namespace {
+// The longest path a module can have, in characters, with its terminator.
+const DWORD kLongestModulePath = 32768;
+
+// The module's path in full however long it is, only to name it to the user;
+// empty when it cannot be read.
+CStringW WholeModulePath(HINSTANCE hInstance) {
+    CHeapBuffer buffer(kLongestModulePath * sizeof(WCHAR));
+    WCHAR* pszPath = reinterpret_cast<WCHAR*>(buffer.Get());
+    DWORD nLength = pszPath ? ::GetModuleFileNameW(hInstance, pszPath, kLongestModulePath) : 0;
+    return nLength && nLength < kLongestModulePath ? CStringW(pszPath) : CStringW();
+}
+}  // namespace
+
 void InitSetupDir() {
+    HINSTANCE hInstance = AfxGetInstanceHandle();
     WCHAR szPath[MAX_PATH] = L"";
-    DWORD nLength = ::GetModuleFileNameW(AfxGetInstanceHandle(), szPath, MAX_PATH);
+    DWORD nLength = ::GetModuleFileNameW(hInstance, szPath, MAX_PATH);
     szPath[MAX_PATH - 1] = 0;  // older systems leave a cut path unterminated
-    g_dwSetupDirError = AnsiFolderPath(SetupDirFromModulePath(szPath, nLength, MAX_PATH), g_strSetupDir);
+    CStringW strFolder = SetupDirFromModulePath(szPath, nLength, MAX_PATH);
+    if (!strFolder.IsEmpty()) {
+        g_dwSetupDirError = AnsiFolderPath(strFolder, g_strSetupDir);
+        return;
+    }
+    // No folder the ANSI calls can reach: a failure that names the folder
+    // (or, without a backslash, the path) as far as the system tells it.
+    g_dwSetupDirError = nLength >= MAX_PATH ? ERROR_FILENAME_EXCED_RANGE : ERROR_BAD_PATHNAME;
+    CStringW strWhole = WholeModulePath(hInstance);
+    CStringW strWholeFolder = SetupDirFromModulePath(strWhole, strWhole.GetLength(), kLongestModulePath);
+    g_strSetupDir = WideToAnsi(strWholeFolder.IsEmpty() ? strWhole : strWholeFolder);
 }

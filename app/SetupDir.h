@@ -2,9 +2,10 @@
 // Start-up's one job besides running the dialog: finding the setup folder.
 #include "platform/String.h"
 
-// Fills g_strSetupDir with the folder of the running executable, or an empty
-// text when the module path has no backslash or does not fit the path buffer.
-// Where no ANSI path names the folder, g_dwSetupDirError says so.
+// Fills g_strSetupDir with the folder of the running executable. Where no
+// ANSI path of MAX_PATH characters names it (a module path that does not
+// fit, one without a backslash, a name outside the code page),
+// g_dwSetupDirError says why and g_strSetupDir holds the name to show.
 void InitSetupDir();
 
 // The folder part of a module path, backslash kept. nLength is what

@@ -13,17 +13,21 @@ const ENGINE_ENTRY g_engineTable[] = {
 namespace {
 const char kDirectoryValue[] = "Directory";
 
-// A folder stored as REG_EXPAND_SZ names environment variables
-// (%SystemDrive%\...): their values stand in its place. Empty when the
-// expansion fails.
+// Environment variables in a folder (%SystemDrive%\...) give way to their
+// values. Empty when the expansion fails.
 CString ExpandFolder(LPCSTR pszFolder) {
     DWORD nSize = ::ExpandEnvironmentStringsA(pszFolder, NULL, 0);
     if (!nSize)
         return CString();
-    CHeapBuffer buffer(nSize);
-    DWORD nExpanded = buffer.Get() ? ::ExpandEnvironmentStringsA(pszFolder, buffer.Get(), nSize) : 0;
-    if (!nExpanded || nExpanded > nSize)
+    // The ANSI form wants one character more than the expanded text and its
+    // terminator, and may fail where it is offered only those.
+    DWORD nBuffer = nSize + 1;
+    CHeapBuffer buffer(nBuffer);
+    DWORD nExpanded = buffer.Get() ? ::ExpandEnvironmentStringsA(pszFolder, buffer.Get(), nBuffer) : 0;
+    // A result larger than the buffer is the size a changed variable needs.
+    if (!nExpanded || nExpanded > nBuffer)
         return CString();
+    buffer.Get()[nBuffer - 1] = 0;
     return CString(buffer.Get());
 }
 
@@ -45,13 +49,82 @@ CString ReadDirectoryValue(HKEY hKey) {
     return dwType == REG_EXPAND_SZ ? ExpandFolder(buffer.Get()) : CString(buffer.Get());
 }
 
+bool IsSeparator(char ch) { return ch == '\\' || ch == '/'; }
+
+bool HasDrive(LPCSTR psz) {
+    return ((psz[0] >= 'A' && psz[0] <= 'Z') || (psz[0] >= 'a' && psz[0] <= 'z')) && psz[1] == ':';
+}
+
+// "C:\..." or "\\server\share\...": a path that names the same folder
+// whatever the current folder is.
+bool IsFullPath(LPCSTR psz) {
+    return (HasDrive(psz) && IsSeparator(psz[2])) || (IsSeparator(psz[0]) && IsSeparator(psz[1]));
+}
+
+// The drive or share a full folder lies on, ending with a backslash ("C:\",
+// "\\server\share\"); empty for any other text.
+CString RootOf(const CString& strFolder) {
+    LPCSTR psz = strFolder;
+    if (HasDrive(psz) && IsSeparator(psz[2]))
+        return strFolder.Left(2) + "\\";
+    if (!IsSeparator(psz[0]) || !IsSeparator(psz[1]))
+        return CString();
+    int nEnd = 2;
+    for (int nPart = 0; nPart < 2; ++nPart) {  // the server, then the share
+        while (psz[nEnd] && !IsSeparator(psz[nEnd]))
+            ++nEnd;
+        if (nPart == 0 && psz[nEnd])
+            ++nEnd;
+    }
+    return strFolder.Left(nEnd) + "\\";
+}
+
+// The folder that pszRelative names when strBase is the current folder, the
+// way the system resolves it: "\x" lies on strBase's drive (or share); "D:x"
+// lies in strBase when D: is its drive, else in the root of D:.
+CString Resolve(const CString& strBase, LPCSTR pszRelative) {
+    if (IsSeparator(pszRelative[0])) {
+        CString strRoot = RootOf(strBase);
+        return strRoot.IsEmpty() ? CString(pszRelative) : strRoot + (pszRelative + 1);
+    }
+    if (HasDrive(pszRelative)) {
+        LPCSTR pszBase = strBase;
+        bool bSameDrive = HasDrive(pszBase) && (pszBase[0] | 0x20) == (pszRelative[0] | 0x20);
+        return (bSameDrive ? strBase : CString(pszRelative).Left(2) + "\\") + (pszRelative + 2);
+    }
+    return strBase + pszRelative;
+}
+
+// The engine reads its INI folders from its own folder, the one that holds
+// the INI file: a folder that is not a full path is taken from there, with
+// its "." and ".." steps walked. A full path is used as it is written.
+CString FolderBesideIni(const CString& strFolder) {
+    if (IsFullPath(strFolder))
+        return strFolder;
+    CString strPath = Resolve(FolderOf(g_strIniPath), strFolder);
+    if (!IsFullPath(strPath))
+        return strPath;
+    // A full path already: the current folder plays no part here.
+    char szFull[MAX_PATH];
+    DWORD nFull = ::GetFullPathNameA(strPath, MAX_PATH, szFull, NULL);
+    return nFull && nFull < MAX_PATH ? CString(szFull) : strPath;
+}
+
+// An INI folder is taken as at most 254 characters and cut after that: the
+// call is offered 255, the terminator included. With its closing backslash
+// such a folder still fits a path of MAX_PATH characters.
+const DWORD kIniFolderSize = 255;
+
 BOOL GetIniDirectory(LPCSTR pszSection, CString& strTarget) {
-    char szBuffer[256];
+    char szBuffer[kIniFolderSize];
     szBuffer[0] = 0;
-    ::GetPrivateProfileStringA(pszSection, kDirectoryValue, "", szBuffer, 255, g_strIniPath);
+    ::GetPrivateProfileStringA(pszSection, kDirectoryValue, "", szBuffer, kIniFolderSize, g_strIniPath);
     if (!szBuffer[0])
         return FALSE;
-    strTarget = szBuffer;
+    CString strFolder = ExpandFolder(szBuffer);
+    if (strFolder.IsEmpty())
+        return FALSE;
+    strTarget = FolderBesideIni(strFolder);
     AppendBackslash(strTarget);
     return TRUE;
 }

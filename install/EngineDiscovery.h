@@ -17,6 +17,8 @@ extern const ENGINE_ENTRY g_engineTable[];
 // value "Directory"; g_strIniPath then holds the path of its INI file.
 BOOL FindEngine(int nRow);
 // TRUE when the INI file names an actions (restrictions) folder; the target
-// string then holds it, ending with a backslash.
+// string then holds it, ending with a backslash, its environment variables
+// expanded and, where it is not a full path, taken from the edition's folder
+// (the INI file's).
 BOOL GetActionsDir();
 BOOL GetRestrictionsDir();

@@ -8,31 +8,51 @@
 #include "platform/WinApp.h"
 #include "platform/Wnd.h"
 
-BOOL DirectoryExists(LPCSTR pszPath) {
-    DWORD dwAttributes = ::GetFileAttributesA(pszPath);
-    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+namespace {
+HWND MainWindow() {
+    CWnd* pMainWnd = AfxGetMainWnd();
+    return pMainWnd ? pMainWnd->m_hWnd : NULL;
 }
+}  // namespace
+
+DWORD MissingFolderError(LPCSTR pszPath) {
+    DWORD dwAttributes = ::GetFileAttributesA(pszPath);
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES) {
+        DWORD dwError = ::GetLastError();
+        return dwError ? dwError : ERROR_PATH_NOT_FOUND;
+    }
+    // A file where the folder should be.
+    return (dwAttributes & FILE_ATTRIBUTE_DIRECTORY) ? 0 : ERROR_DIRECTORY;
+}
+
+BOOL DirectoryExists(LPCSTR pszPath) { return MissingFolderError(pszPath) == 0; }
 
 void InstallPackages(DWORD& flags) {
     flags = 0;
     // Without a name for the setup folder neither tree can be found: that is
-    // a failure, never "nothing to copy".
-    if (g_dwSetupDirError) {
-        CWnd* pMainWnd = AfxGetMainWnd();
-        ReportFailure(pMainWnd ? pMainWnd->m_hWnd : NULL, SETUP_TEXT_READ_FAILED, g_strSetupDir, g_dwSetupDirError,
-                      flags);
+    // a failure, never "nothing to copy", and nothing is taken from elsewhere.
+    if (DWORD dwError = SetupDirError()) {
+        FlagFailureAndShowBox(MainWindow(), SETUP_TEXT_READ_FAILED, g_strSetupDir, dwError, flags);
         return;
     }
     CString strActionsSource = g_strSetupDir + "actions\\";
     CString strRestrictionsSource = g_strSetupDir + "restrictions\\";
 
     // Looked at once: the trees a pass copies do not change during it.
-    BOOL bActions = DirectoryExists(strActionsSource);
+    DWORD dwActionsError = MissingFolderError(strActionsSource);
+    BOOL bActions = dwActionsError == 0;
     if (bActions)
         flags |= SETUP_ACTIONS_PENDING;
     BOOL bRestrictions = DirectoryExists(strRestrictionsSource);
     if (bRestrictions)
         flags |= SETUP_RESTRICTIONS_PENDING;
+    // A package of the program alone would install nothing and call that a
+    // success.
+    if (!bActions && !bRestrictions) {
+        FlagFailureAndShowBox(MainWindow(), SETUP_TEXT_NO_PACKAGE, strActionsSource, strRestrictionsSource,
+                              dwActionsError, flags);
+        return;
+    }
 
     for (int nRow = 0; g_engineTable[nRow].pszRegKey; ++nRow) {
         g_strIniPath.Empty();

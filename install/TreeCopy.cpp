@@ -100,7 +100,7 @@ void CTreeCopy::CopyOneFile(const CStringW& strTarget, const CFileFind& finder) 
     if (dwError == ERROR_SHARING_VIOLATION)
         m_flags |= SETUP_FILE_IN_USE;
     // Even a failure the system gives no code for is a failure.
-    ReportFailure(m_hMainWnd, SETUP_TEXT_COPY_FAILED, strShown, dwError, m_flags);
+    FlagFailureAndShowBox(m_hMainWnd, SETUP_TEXT_COPY_FAILED, strShown, dwError, m_flags);
 }
 
 bool CTreeCopy::IsBeingCopied(const FOLDER_ID& id, const COPY_LEVEL& level) const {
@@ -113,7 +113,7 @@ bool CTreeCopy::IsBeingCopied(const FOLDER_ID& id, const COPY_LEVEL& level) cons
 }
 
 void CTreeCopy::Report(LPCSTR pszFormat, const CStringW& strPath, DWORD dwError) {
-    ReportFailure(m_hMainWnd, pszFormat, WideToAnsi(strPath), dwError, m_flags);
+    FlagFailureAndShowBox(m_hMainWnd, pszFormat, WideToAnsi(strPath), dwError, m_flags);
 }
 }  // namespace
 

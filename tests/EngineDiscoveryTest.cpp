@@ -148,3 +148,130 @@ TEST(GetTargetDirs, ReadTheIniFile) {
         EXPECT_STREQ(c.restrictionsDir, g_strRestrictionsDir);
     }
 }
+
+TEST(GetTargetDirs, AFolderThatIsNotAFullPathLiesInTheEditionsFolder) {
+    TempFolder temp;
+    const std::string engine = temp / "eng\\";
+    const std::string drive = engine.substr(0, 2);                  // the edition's drive, "C:"
+    const std::string otherDrive = drive[0] == 'Q' ? "R:" : "Q:";  // any other
+    SetEnvironmentVariableA("SETUP_TEST_ROOT", "D:\\Env");
+    SetEnvironmentVariableA("SETUP_TEST_PART", "Part");
+    const struct {
+        std::string value;
+        std::string folder;
+    } cases[] = {
+        {"Plugins\\Actions", engine + "Plugins\\Actions\\"},
+        {".\\Plugins", engine + "Plugins\\"},
+        {"..\\Shared\\Actions\\", temp / "Shared\\Actions\\"},
+        {"\\Rules", drive + "\\Rules\\"},
+        {drive + "Rules", engine + "Rules\\"},
+        {otherDrive + "Rules", otherDrive + "\\Rules\\"},
+        {"D:\\Rules\\..\\Abs", "D:\\Rules\\..\\Abs\\"},
+        {"D:/Abs", "D:/Abs\\"},
+        {"\\\\server\\share\\Actions", "\\\\server\\share\\Actions\\"},
+        {"%SETUP_TEST_ROOT%\\Actions", "D:\\Env\\Actions\\"},
+        {"%SETUP_TEST_PART%\\Actions", engine + "Part\\Actions\\"},
+        {"%SETUP_TEST_UNSET%\\Actions", engine + "%SETUP_TEST_UNSET%\\Actions\\"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.value);
+        WriteFile(engine + "vx2lb.ini", TestEdition::IniText(c.value, c.value));
+        g_strIniPath = (engine + "vx2lb.ini").c_str();
+        g_strActionsDir.Empty();
+        g_strRestrictionsDir.Empty();
+        EXPECT_TRUE(GetActionsDir());
+        EXPECT_EQ(c.folder, static_cast<LPCSTR>(g_strActionsDir));
+        EXPECT_TRUE(GetRestrictionsDir());
+        EXPECT_EQ(c.folder, static_cast<LPCSTR>(g_strRestrictionsDir));
+    }
+    SetEnvironmentVariableA("SETUP_TEST_ROOT", NULL);
+    SetEnvironmentVariableA("SETUP_TEST_PART", NULL);
+}
+
+namespace {
+// Points this program's import of a kernel32 function at a stand-in while
+// the object lives.
+class KernelImportPatch {
+public:
+    KernelImportPatch(const char* function, ULONG_PTR standIn) {
+        BYTE* base = reinterpret_cast<BYTE*>(GetModuleHandleA(NULL));
+        const IMAGE_NT_HEADERS* nt =
+            reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
+        const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+        for (auto* dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); dll->Name; ++dll) {
+            if (lstrcmpiA(reinterpret_cast<char*>(base + dll->Name), "kernel32.dll") != 0)
+                continue;
+            auto* name = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->OriginalFirstThunk);
+            auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk);
+            for (; name->u1.AddressOfData; ++name, ++slot) {
+                if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal))
+                    continue;
+                auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + name->u1.AddressOfData);
+                if (strcmp(reinterpret_cast<char*>(byName->Name), function) == 0)
+                    m_pSlot = reinterpret_cast<ULONG_PTR*>(&slot->u1.Function);
+            }
+        }
+        if (m_pSlot)
+            m_saved = Swap(standIn);
+    }
+    ~KernelImportPatch() {
+        if (m_pSlot)
+            Swap(m_saved);
+    }
+    bool Patched() const { return m_pSlot != NULL; }
+
+private:
+    ULONG_PTR Swap(ULONG_PTR value) {
+        DWORD protect = 0;
+        VirtualProtect(m_pSlot, sizeof(*m_pSlot), PAGE_READWRITE, &protect);
+        ULONG_PTR old = *m_pSlot;
+        *m_pSlot = value;
+        VirtualProtect(m_pSlot, sizeof(*m_pSlot), protect, &protect);
+        return old;
+    }
+
+    ULONG_PTR* m_pSlot = NULL;
+    ULONG_PTR m_saved = 0;
+};
+
+// ExpandEnvironmentStringsA as its documentation allows it to be: asked for
+// the size, it gives the text's length and its terminator; it fills only a
+// buffer of one character more than that. Wine's fills a buffer of just that
+// size, so it cannot show a call that offers one character too few.
+DWORD WINAPI DocumentedExpandA(LPCSTR pszSource, LPSTR pszBuffer, DWORD nSize) {
+    typedef DWORD(WINAPI * Expand)(LPCSTR, LPSTR, DWORD);
+    static const Expand real = reinterpret_cast<Expand>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "ExpandEnvironmentStringsA")));
+    char expanded[4096];
+    DWORD nNeeded = real(pszSource, expanded, sizeof(expanded));  // the text and its terminator
+    if (!pszBuffer || nSize < nNeeded + 1) {
+        if (pszBuffer && nSize)
+            pszBuffer[0] = 0;
+        return nNeeded;
+    }
+    memcpy(pszBuffer, expanded, nNeeded);
+    return nNeeded;
+}
+}  // namespace
+
+TEST(FindEngine, AnExpansionGetsTheRoomTheAnsiFormAsksFor) {
+    // Every expansion fills the size the first call reports exactly, the
+    // terminator included: a buffer of just that size is one character short.
+    KernelImportPatch patch("ExpandEnvironmentStringsA", reinterpret_cast<ULONG_PTR>(&DocumentedExpandA));
+    ASSERT_TRUE(patch.Patched());
+    char drive[MAX_PATH] = "";
+    ASSERT_NE(0u, GetEnvironmentVariableA("SystemDrive", drive, MAX_PATH));
+
+    TestRegKey key(g_engineTable[0].pszRegKey);
+    key.SetRaw("Directory", std::string("%SystemDrive%\\Eng") + '\0', REG_EXPAND_SZ);
+    g_strIniPath.Empty();
+    EXPECT_TRUE(FindEngine(0)) << "the edition is found";
+    EXPECT_EQ(std::string(drive) + "\\Eng\\vx2lb.ini", static_cast<LPCSTR>(g_strIniPath));
+
+    TempFolder temp;
+    WriteFile(temp / "vx2lb.ini", TestEdition::IniText("%SystemDrive%\\Rules", ""));
+    g_strIniPath = (temp / "vx2lb.ini").c_str();
+    g_strActionsDir.Empty();
+    EXPECT_TRUE(GetActionsDir());
+    EXPECT_EQ(std::string(drive) + "\\Rules\\", static_cast<LPCSTR>(g_strActionsDir));
+}

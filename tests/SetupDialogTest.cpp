@@ -155,11 +155,13 @@ TEST_F(SetupDialogTest, NoEngineThenDownloadThenInstallThenEscape) {
 }
 
 TEST_F(SetupDialogTest, FinishEndsTheDialogWithOk) {
+    WriteFile(temp / "actions\\a.dll", "a");
+    TestEdition edition(0, temp / "engine\\", temp / "engine\\actions", "");
     CSetupDlg dlg;
     app.m_pMainWnd = &dlg;
     INT_PTR result = RunWithUser(dlg, [&] {
         HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_FILE);
-        Press(hDlg, IDOK);  // nothing to install: success
+        Press(hDlg, IDOK);  // one plug-in into one edition: success
         ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Finish"); }));
         Press(hDlg, IDOK);
     });

@@ -16,6 +16,8 @@ public:
     SetupRun(const TempFolder& package, bool withReadme);
     // package: the folder, ending with a backslash; any name, any length.
     SetupRun(const std::wstring& package, bool withReadme);
+    // Started from the given current folder instead.
+    SetupRun(const std::wstring& package, bool withReadme, const std::string& currentFolder);
     ~SetupRun();
     SetupRun(const SetupRun&) = delete;
     SetupRun& operator=(const SetupRun&) = delete;

@@ -1,7 +1,6 @@
 #include "ui/ReadmeDlg.h"
 
 #include "install/SetupPaths.h"
-#include "platform/Path.h"
 #include "platform/ScreenDpi.h"
 #include "res/resource.h"
 #include "ui/HomePageLink.h"
@@ -31,9 +30,8 @@ BOOL CReadmeDlg::OnInitDialog() {
 
 BOOL CReadmeDlg::LoadReadme(LPCSTR pszFileName) {
     CString strPath;
-    MakePath(g_strSetupDir, pszFileName, strPath);
     CReadmeText text;
-    if (!text.Load(strPath))
+    if (!SetupFilePath(pszFileName, strPath) || !text.Load(strPath))
         return FALSE;
     text.ShowIn(m_editReadme.m_hWnd);
 
