@@ -42,6 +42,12 @@ public:
     // grows with the screen. At 96 DPI it is the rescaling itself.
     static LONG ScaleFontHeightForDpi(LONG lfHeightAt96, UINT nBaseUnitHeightAt96, int nDpi);
 
+    // The label's font height for a window of nDpi (the dialog moved to a
+    // monitor of another DPI), from the same 96-DPI figures; the label grows
+    // to a line of the new font. The DPI the font is made for:
+    void FollowDpi(int nDpi);
+    int GetDpi() const { return m_nDpi; }
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     HBRUSH CtlColor(HDC hDC, UINT nCtlColor) override;
@@ -49,7 +55,8 @@ protected:
 
 private:
     void OnLButtonDown();
-    void RebuildFont();
+    // Remakes the font from m_lf and lets the label grow to a line of it.
+    void RebuildFontAndFitHeight();
     // Gives the static control the font to draw with (null: its default).
     void HandFontToWindow(HFONT hFont, BOOL bRedraw);
     void GrowToOneLineOfFont();
@@ -61,4 +68,5 @@ private:
     CFont m_font;
     CString m_strLink;
     HCURSOR m_hHoverCursor;
+    int m_nDpi;
 };
