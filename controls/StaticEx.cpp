@@ -3,11 +3,18 @@
 #include "platform/ScreenDpi.h"
 #include "platform/ShellOpen.h"
 
+namespace {
+// The dialog base unit height, in pixels, of the screen the labels were laid
+// out on: there a label draws in the stock GUI font's own height, and where a
+// base unit is H pixels high the font is scaled by this height over H.
+const LONG kLabelBaseUnitHeight = 17;
+}  // namespace
+
 LONG CStaticEx::ScaleFontHeight(LONG lfHeight, UINT nBaseUnitHeight) {
     // A zero base unit height (no usable font metrics) would divide by zero.
     if (nBaseUnitHeight == 0)
         return lfHeight;
-    return (lfHeight * 17) / static_cast<LONG>(nBaseUnitHeight);
+    return (lfHeight * kLabelBaseUnitHeight) / static_cast<LONG>(nBaseUnitHeight);
 }
 
 LONG CStaticEx::ScaleFontHeightForDpi(LONG lfHeightAt96, UINT nBaseUnitHeightAt96, int nDpi) {
@@ -83,6 +90,8 @@ CStaticEx& CStaticEx::SetTextColor(COLORREF crText) {
 }
 
 CStaticEx& CStaticEx::SetUnderline(BOOL bUnderline) {
+    // lfUnderline is a byte: it takes the flag's low byte, so a BOOL whose
+    // low byte is zero (0x100, say) underlines nothing.
     m_lf.lfUnderline = static_cast<BYTE>(bUnderline & 0xFF);
     RebuildFontAndFitHeight();
     RedrawNow();

@@ -62,6 +62,9 @@ private:
     void GrowToOneLineOfFont();
     void RedrawNow();
 
+    // The label's layout of long standing: the brush a plain handle, made
+    // once and deleted by the destructor, beside an owning CFont that is
+    // remade with every change of m_lf.
     COLORREF m_crText;
     HBRUSH m_hBkBrush;
     LOGFONTA m_lf;

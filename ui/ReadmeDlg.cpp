@@ -3,6 +3,7 @@
 #include "install/SetupPaths.h"
 #include "install/EngineDiscovery.h"
 #include "platform/ScreenDpi.h"
+#include "res/Settings.h"
 #include "res/resource.h"
 #include "ui/HomePageLink.h"
 #include "ui/ReadmeText.h"
@@ -18,7 +19,7 @@ void CReadmeDlg::DoDataExchange(CDataExchange* pDX) {
 
 BOOL CReadmeDlg::OnInitDialog() {
     CDpiDialog::OnInitDialog();
-    m_editReadme.SetBkColor(RGB(255, 255, 255));
+    m_editReadme.SetBkColor(SETUP_README_BACKGROUND);
     SetReadmeFont(GetDpi());
     SetUpHomePageLink(m_stLink);
     if (LoadReadme("readme.txt"))

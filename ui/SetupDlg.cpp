@@ -146,7 +146,7 @@ void CSetupDlg::OnSetupInstall() {
     INSTALL_OUTCOME outcome = ChooseOutcome(flags);
     m_btnAction.SetWindowText(outcome.pszCaption);
     m_nState = outcome.nState;
-    m_stMessage.SetTextColor(RGB(0, 0, 128));
+    m_stMessage.SetTextColor(SETUP_OUTCOME_COLOUR);
     m_stMessage.SetWindowText(outcome.pszText);
     // Clicks and keys made while the button was disabled are still queued
     // when the pass did not pump at its end: dispatched here, while the pass
