@@ -23,33 +23,28 @@ LRESULT CDpiDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 namespace {
-// A child's rectangle in its parent's client coordinates.
-RECT ChildRect(HWND hChild, HWND hParent) {
-    RECT rect = {};
-    if (hChild) {
-        ::GetWindowRect(hChild, &rect);
-        ::MapWindowPoints(NULL, hParent, reinterpret_cast<POINT*>(&rect), 2);
-    }
-    return rect;
-}
-
 void ScaleControls(HWND hDlg, int nFromDpi, int nToDpi) {
     for (HWND hChild = ::GetWindow(hDlg, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
-        RECT rc = ChildRect(hChild, hDlg);
-        int nLeft = ::MulDiv(rc.left, nToDpi, nFromDpi), nTop = ::MulDiv(rc.top, nToDpi, nFromDpi);
-        ::SetWindowPos(hChild, NULL, nLeft, nTop, ::MulDiv(rc.right, nToDpi, nFromDpi) - nLeft,
-                       ::MulDiv(rc.bottom, nToDpi, nFromDpi) - nTop, SWP_NOZORDER | SWP_NOACTIVATE);
+        POINT corners[2];
+        ::GetWindowRect(hChild, reinterpret_cast<RECT*>(corners));
+        ::MapWindowPoints(NULL, hDlg, corners, 2);
+        for (POINT& corner : corners) {
+            corner.x = ::MulDiv(corner.x, nToDpi, nFromDpi);
+            corner.y = ::MulDiv(corner.y, nToDpi, nFromDpi);
+        }
+        ::SetWindowPos(hChild, NULL, corners[0].x, corners[0].y, corners[1].x - corners[0].x,
+                       corners[1].y - corners[0].y, SWP_NOZORDER | SWP_NOACTIVATE);
     }
 }
 }  // namespace
 
 void CDpiDialog::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
     int nDpi = HIWORD(wParam);
-    RECT rcBefore = ChildRect(::GetWindow(m_hWnd, GW_CHILD), m_hWnd);
+    LRESULT hFontBefore = SendMessage(WM_GETFONT);
     CDialog::WindowProc(WM_DPICHANGED, wParam, lParam);
-    RECT rcAfter = ChildRect(::GetWindow(m_hWnd, GW_CHILD), m_hWnd);
-    // Nothing moved: the system left the layout to the program.
-    if (nDpi != m_nDpi && ::EqualRect(&rcBefore, &rcAfter))
+    // The dialog manager that lays the dialog out again makes it a new font;
+    // where it kept the old one, it left the layout to the program.
+    if (nDpi != m_nDpi && SendMessage(WM_GETFONT) == hFontBefore)
         ScaleControls(m_hWnd, m_nDpi, nDpi);
     const RECT* pSuggested = reinterpret_cast<const RECT*>(lParam);
     if (pSuggested)
