@@ -42,10 +42,11 @@ public:
     // grows with the screen. At 96 DPI it is the rescaling itself.
     static LONG ScaleFontHeightForDpi(LONG lfHeightAt96, UINT nBaseUnitHeightAt96, int nDpi);
 
-    // The label's font height for a window of nDpi (the dialog moved to a
-    // monitor of another DPI), from the same 96-DPI figures; the label grows
-    // to a line of the new font. The DPI the font is made for:
+    // Remakes the font at the height for a window of nDpi (the dialog moved
+    // to a monitor of another DPI), from the same 96-DPI figures; the label
+    // grows to a line of the new font.
     void FollowDpi(int nDpi);
+    // The DPI the font is made for.
     int GetDpi() const { return m_nDpi; }
 
 protected:

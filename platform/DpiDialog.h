@@ -22,7 +22,9 @@ protected:
     // the window's DPI at once.
     BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    virtual void FollowDpi(int nDpi) = 0;
+    // The derived dialog's fonts and pictures for nDpi. Not pure: a pure
+    // virtual would bring in the C++ run-time's handler for calling one.
+    virtual void FollowDpi(int) {}
 
 private:
     void OnDpiChanged(WPARAM wParam, LPARAM lParam);

@@ -22,10 +22,8 @@ int ScaleFrom96(int nPixelsAt96, int nDpi) { return ::MulDiv(nPixelsAt96, nDpi, 
 
 int ScaleFrom96(int nPixelsAt96) { return ScaleFrom96(nPixelsAt96, GetScreenDpi()); }
 
-CDialogIcon::~CDialogIcon() {
-    if (m_hIcon)
-        ::DestroyIcon(m_hIcon);
-}
+// DestroyIcon of null fails harmlessly.
+CDialogIcon::~CDialogIcon() { ::DestroyIcon(m_hIcon); }
 
 void CDialogIcon::FollowDpi(HWND hDlg, int nIconId, int nDpi) {
     // The standard icon size is the screen's; the monitor's DPI scales it.
@@ -35,7 +33,6 @@ void CDialogIcon::FollowDpi(HWND hDlg, int nIconId, int nDpi) {
     for (HWND hChild = ::GetWindow(hDlg, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
         if ((::GetWindowLongA(hChild, GWL_STYLE) & SS_TYPEMASK) == SS_ICON)
             ::SendMessageA(hChild, STM_SETICON, reinterpret_cast<WPARAM>(hIcon), 0);
-    if (m_hIcon)
-        ::DestroyIcon(m_hIcon);
+    ::DestroyIcon(m_hIcon);
     m_hIcon = hIcon;
 }
