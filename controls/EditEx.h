@@ -25,10 +25,15 @@ public:
     const CFont* GetEditFont() const { return m_pFont; }
 
 protected:
-    // Makes m_brBk from m_crBk; a derived class may make another brush.
+    // Makes m_brBk from m_crBk. SetBkColor calls it through the virtual
+    // table, so a derived class's brush takes over from the first change of
+    // colour on; the constructor always makes this class's solid brush.
     virtual void CreateBkBrush();
     HBRUSH CtlColor(HDC hDC, UINT nCtlColor) override;
 
+    // The edit's layout of long standing: the brush an owner object, the font
+    // an owner object on the heap, made by the first SetEditFont and replaced
+    // whole by each later one (null until then: the template's font shows).
     CBrush m_brBk;
     COLORREF m_crBk;
     COLORREF m_crText;

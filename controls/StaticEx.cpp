@@ -3,11 +3,18 @@
 #include "platform/ScreenDpi.h"
 #include "platform/ShellOpen.h"
 
+namespace {
+// The dialog base unit height, in pixels, of the screen the labels were laid
+// out on: there a label draws in the stock GUI font's own height, and where a
+// base unit is H pixels high the font is scaled by this height over H.
+const LONG kLabelBaseUnitHeight = 17;
+}  // namespace
+
 LONG CStaticEx::ScaleFontHeight(LONG lfHeight, UINT nBaseUnitHeight) {
     // A zero base unit height (no usable font metrics) would divide by zero.
     if (nBaseUnitHeight == 0)
         return lfHeight;
-    return (lfHeight * 17) / static_cast<LONG>(nBaseUnitHeight);
+    return (lfHeight * kLabelBaseUnitHeight) / static_cast<LONG>(nBaseUnitHeight);
 }
 
 LONG CStaticEx::ScaleFontHeightForDpi(LONG lfHeightAt96, UINT nBaseUnitHeightAt96, int nDpi) {
@@ -27,17 +34,36 @@ UINT BaseUnitHeightAt96(int nDpi) {
     LONG nHeight = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
     return static_cast<UINT>(::MulDiv(nHeight, 96, nDpi));
 }
+
+// The label's font height for nDpi. The stock font and the base unit are
+// those of the screen the program started on, taken back to 96 DPI.
+LONG LabelFontHeight(int nDpi) {
+    LOGFONTA lf = {};
+    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
+    int nScreenDpi = GetScreenDpi();
+    return CStaticEx::ScaleFontHeightForDpi(::MulDiv(lf.lfHeight, 96, nScreenDpi), BaseUnitHeightAt96(nScreenDpi),
+                                            nDpi);
+}
 }  // namespace
 
 CStaticEx::CStaticEx()
     : m_crText(::GetSysColor(COLOR_WINDOWTEXT)),
       m_hBkBrush(::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE))),
       m_lf(),
-      m_hHoverCursor(NULL) {
+      m_hHoverCursor(NULL),
+      m_nDpi(GetScreenDpi()) {
     ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(m_lf), &m_lf);
-    int nDpi = GetScreenDpi();
-    m_lf.lfHeight = ScaleFontHeightForDpi(::MulDiv(m_lf.lfHeight, 96, nDpi), BaseUnitHeightAt96(nDpi), nDpi);
+    m_lf.lfHeight = LabelFontHeight(m_nDpi);
     m_font.CreateFromLogFont(&m_lf);
+}
+
+void CStaticEx::FollowDpi(int nDpi) {
+    if (nDpi == m_nDpi)
+        return;
+    m_nDpi = nDpi;
+    m_lf.lfHeight = LabelFontHeight(nDpi);
+    RebuildFontAndFitHeight();
+    RedrawNow();
 }
 
 CStaticEx::~CStaticEx() {
@@ -64,8 +90,10 @@ CStaticEx& CStaticEx::SetTextColor(COLORREF crText) {
 }
 
 CStaticEx& CStaticEx::SetUnderline(BOOL bUnderline) {
+    // lfUnderline is a byte: it takes the flag's low byte, so a BOOL whose
+    // low byte is zero (0x100, say) underlines nothing.
     m_lf.lfUnderline = static_cast<BYTE>(bUnderline & 0xFF);
-    RebuildFont();
+    RebuildFontAndFitHeight();
     RedrawNow();
     return *this;
 }
@@ -77,7 +105,7 @@ CStaticEx& CStaticEx::SetHoverCursor(HCURSOR hCursor) {
 
 // The new font reaches the window before the old one is deleted, so that the
 // control never holds a deleted font.
-void CStaticEx::RebuildFont() {
+void CStaticEx::RebuildFontAndFitHeight() {
     HFONT hFont = ::CreateFontIndirectA(&m_lf);
     HandFontToWindow(hFont, FALSE);  // the setters redraw right after
     m_font.Attach(hFont);

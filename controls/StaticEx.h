@@ -42,6 +42,13 @@ public:
     // grows with the screen. At 96 DPI it is the rescaling itself.
     static LONG ScaleFontHeightForDpi(LONG lfHeightAt96, UINT nBaseUnitHeightAt96, int nDpi);
 
+    // Remakes the font at the height for a window of nDpi (the dialog moved
+    // to a monitor of another DPI), from the same 96-DPI figures; the label
+    // grows to a line of the new font.
+    void FollowDpi(int nDpi);
+    // The DPI the font is made for.
+    int GetDpi() const { return m_nDpi; }
+
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     HBRUSH CtlColor(HDC hDC, UINT nCtlColor) override;
@@ -49,16 +56,21 @@ protected:
 
 private:
     void OnLButtonDown();
-    void RebuildFont();
+    // Remakes the font from m_lf and lets the label grow to a line of it.
+    void RebuildFontAndFitHeight();
     // Gives the static control the font to draw with (null: its default).
     void HandFontToWindow(HFONT hFont, BOOL bRedraw);
     void GrowToOneLineOfFont();
     void RedrawNow();
 
+    // The label's layout of long standing: the brush a plain handle, made
+    // once and deleted by the destructor, beside an owning CFont that is
+    // remade with every change of m_lf.
     COLORREF m_crText;
     HBRUSH m_hBkBrush;
     LOGFONTA m_lf;
     CFont m_font;
     CString m_strLink;
     HCURSOR m_hHoverCursor;
+    int m_nDpi;
 };

@@ -11,3 +11,8 @@
 #define SETUP_TITLE "Setup for Vantrellis Actions/Restrictions"
 #define SETUP_MESSAGE_CAPTION "Vantrellis Setup"
 #define SETUP_EXE_BASE_NAME "setup"
+
+// The colours of the link labels, of the outcome text and of the readme's page.
+#define SETUP_LINK_COLOUR RGB(0, 0, 255)
+#define SETUP_OUTCOME_COLOUR RGB(0, 0, 128)
+#define SETUP_README_BACKGROUND RGB(255, 255, 255)

@@ -187,7 +187,10 @@ int CheckLink(HWND hDlg, const DpiCase& c, const char* where) {
     Pixels shown = CaptureWhenDrawn(hLink, blue);
     InkBox box = FindInk(shown, blue);
     EXPECT_FALSE(box.Empty());
-    EXPECT_GE(LongestInkRun(shown, blue) * 10, box.Width() * 9) << "a line of link colour under the text";
+    UnderlineFit fit = FitOfUnderline(shown, blue);
+    EXPECT_TRUE(fit.found) << "a line of link colour under the text";
+    EXPECT_LE(abs(fit.startsBefore), 2) << "the underline starts with the text";
+    EXPECT_LE(abs(fit.endsAfter), 2) << "the underline ends with the text";
 
     CFont font;
     LabelFont(font, c.labelHeight, true);

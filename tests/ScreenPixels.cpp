@@ -140,14 +140,29 @@ Pixels RightOf(const Pixels& pixels, int left) {
     return Pixels(pixels.Width() - left, pixels.Height(), std::move(colours));
 }
 
-int LongestInkRun(const Pixels& pixels, const InkTest& ink) {
-    int longest = 0;
+InkRun FindLongestInkRun(const Pixels& pixels, const InkTest& ink) {
+    InkRun longest;
     for (int y = 0; y < pixels.Height(); ++y)
         for (int x = 0, run = 0; x < pixels.Width(); ++x) {
             run = ink(pixels.At(x, y)) ? run + 1 : 0;
-            longest = std::max(longest, run);
+            if (run > longest.length) {
+                longest.row = y;
+                longest.left = x - run + 1;
+                longest.length = run;
+            }
         }
     return longest;
+}
+
+int LongestInkRun(const Pixels& pixels, const InkTest& ink) { return FindLongestInkRun(pixels, ink).length; }
+
+Pixels RowsAbove(const Pixels& pixels, int row) {
+    row = std::max(0, std::min(row, pixels.Height()));
+    std::vector<COLORREF> colours;
+    for (int y = 0; y < row; ++y)
+        for (int x = 0; x < pixels.Width(); ++x)
+            colours.push_back(pixels.At(x, y));
+    return Pixels(pixels.Width(), row, std::move(colours));
 }
 
 int FirstLineHeight(const Pixels& pixels, const InkTest& ink) {
@@ -170,6 +185,18 @@ int FirstLineHeight(const Pixels& pixels, const InkTest& ink) {
         last = y;
     }
     return first < 0 ? 0 : last - first + 1;
+}
+
+UnderlineFit FitOfUnderline(const Pixels& pixels, const InkTest& ink) {
+    UnderlineFit fit;
+    InkRun line = FindLongestInkRun(pixels, ink);
+    InkBox text = FindInk(RowsAbove(pixels, line.row), ink);
+    if (line.length == 0 || text.Empty())
+        return fit;
+    fit.found = true;
+    fit.startsBefore = text.left - line.left;
+    fit.endsAfter = line.Right() - text.right;
+    return fit;
 }
 
 int InkDifference(const Pixels& a, const Pixels& b, const InkTest& ink) {

@@ -53,8 +53,23 @@ struct InkBox {
 InkBox FindInk(const Pixels& pixels, const InkTest& ink);
 // The part from column left on (the rest of the width, every row).
 Pixels RightOf(const Pixels& pixels, int left);
-// The longest unbroken horizontal run of ink on any row.
+// The longest unbroken horizontal run of ink on any row (the first such row).
+struct InkRun {
+    int row = -1, left = 0, length = 0;
+    int Right() const { return left + length - 1; }
+};
+InkRun FindLongestInkRun(const Pixels& pixels, const InkTest& ink);
 int LongestInkRun(const Pixels& pixels, const InkTest& ink);
+// The rows above row (all of the width).
+Pixels RowsAbove(const Pixels& pixels, int row);
+// An underline (the longest run of ink) against the text above it: by how
+// many pixels it starts before the text's first column and ends after its
+// last (negative: inside the text).
+struct UnderlineFit {
+    bool found = false;
+    int startsBefore = 0, endsAfter = 0;
+};
+UnderlineFit FitOfUnderline(const Pixels& pixels, const InkTest& ink);
 // The height of the first line of text: the first band of rows with ink,
 // leaving out rows that are a line across most of the text (an underline).
 int FirstLineHeight(const Pixels& pixels, const InkTest& ink);

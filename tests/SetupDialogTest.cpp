@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "DialogDriver.h"
+#include "ScreenPixels.h"
 #include "InstallFixture.h"
 #include "install/SetupPaths.h"
 #include "install/InstallFlags.h"
@@ -427,4 +428,120 @@ TEST_F(SetupDialogTest, ClosingTheReadmeGivesActivationBackToTheOpenBox) {
     EXPECT_EQ(hBox, activeAfterReadme) << "the box that was active before the readme";
     EXPECT_TRUE(boxClosedByEnter) << "Enter reaches the box";
     EXPECT_EQ(SETUP_TEXT_COPY_ERROR, text);
+}
+
+namespace {
+// What a dialog shows of its texts: the height of the first line of the link,
+// of a second text, and how the link's underline fits it.
+struct DrawnDialog {
+    int link = 0, text = 0;
+    bool linkWhole = false;  // its ink ends before the label's right edge
+    POINT linkAt = {};       // the link's corner in the dialog's client area
+    UnderlineFit underline;
+    RECT window = {};
+};
+
+DrawnDialog Measure(HWND hDlg, int textId, const InkTest& textInk) {
+    DrawnDialog drawn;
+    const InkTest blue = InkOf(RGB(0, 0, 255));
+    Pixels link = CaptureWhenDrawn(GetDlgItem(hDlg, IDC_LINK), blue);
+    drawn.link = FirstLineHeight(link, blue);
+    drawn.underline = FitOfUnderline(link, blue);
+    drawn.linkWhole = FindInk(link, blue).right < link.Width() - 1;
+    Pixels text = CaptureWhenDrawn(GetDlgItem(hDlg, textId), textInk);
+    // The readme's caret stands at the start of its first line.
+    drawn.text = FirstLineHeight(RightOf(text, text.Width() / 20), textInk);
+    GetWindowRect(hDlg, &drawn.window);
+    RECT linkRect;
+    GetWindowRect(GetDlgItem(hDlg, IDC_LINK), &linkRect);
+    drawn.linkAt = {linkRect.left, linkRect.top};
+    ScreenToClient(hDlg, &drawn.linkAt);
+    return drawn;
+}
+
+// Sends WM_DPICHANGED as Windows does when the window reaches a monitor of
+// dpi: both DPIs in wParam, the suggested window rectangle in lParam (here
+// the window's own, scaled from its top-left corner).
+RECT SendDpiChange(HWND hDlg, int fromDpi, int toDpi) {
+    RECT rect;
+    GetWindowRect(hDlg, &rect);
+    RECT suggested = {rect.left, rect.top, rect.left + MulDiv(rect.right - rect.left, toDpi, fromDpi),
+                      rect.top + MulDiv(rect.bottom - rect.top, toDpi, fromDpi)};
+    RECT sent = suggested;
+    SendMessageA(hDlg, WM_DPICHANGED, MAKEWPARAM(toDpi, toDpi), reinterpret_cast<LPARAM>(&sent));
+    // Whatever the change left to repaint is painted before the pixels are read.
+    RedrawWindow(hDlg, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
+    return suggested;
+}
+
+// The dialog at 96 DPI, moved to a 144-DPI monitor and back.
+void WalkDpiChanges(HWND hDlg, int textId, const InkTest& textInk) {
+    DrawnDialog at96 = Measure(hDlg, textId, textInk);
+    RECT to144 = SendDpiChange(hDlg, 96, 144);
+    DrawnDialog at144 = Measure(hDlg, textId, textInk);
+    RECT to96 = SendDpiChange(hDlg, 144, 96);
+    DrawnDialog back = Measure(hDlg, textId, textInk);
+    const struct {
+        const char* step;
+        const DrawnDialog& before;
+        const DrawnDialog& after;
+        const RECT& suggested;
+        double factor;
+    } steps[] = {{"96 -> 144", at96, at144, to144, 1.5}, {"144 -> 96", at144, back, to96, 1 / 1.5}};
+    for (const auto& s : steps) {
+        SCOPED_TRACE(s.step);
+        ASSERT_GT(s.before.link, 0);
+        ASSERT_GT(s.before.text, 0);
+        EXPECT_NEAR(s.factor, static_cast<double>(s.after.link) / s.before.link, 0.15) << "link";
+        EXPECT_NEAR(s.factor, static_cast<double>(s.after.text) / s.before.text, 0.15) << "text";
+        EXPECT_TRUE(EqualRect(&s.suggested, &s.after.window)) << "the window at the suggested rectangle";
+        EXPECT_TRUE(s.after.linkWhole) << "the link's text fits its label";
+        EXPECT_NEAR(s.before.linkAt.x * s.factor, s.after.linkAt.x, 2) << "the controls laid out for the new DPI";
+        EXPECT_NEAR(s.before.linkAt.y * s.factor, s.after.linkAt.y, 2) << "the controls laid out for the new DPI";
+        EXPECT_TRUE(s.after.underline.found);
+        EXPECT_LE(abs(s.after.underline.startsBefore), 2) << "the underline starts with the text";
+        EXPECT_LE(abs(s.after.underline.endsAfter), 2) << "the underline ends with the text";
+    }
+}
+
+bool ScreenAt96() {
+    HDC hScreen = GetDC(NULL);
+    int dpi = GetDeviceCaps(hScreen, LOGPIXELSY);
+    ReleaseDC(NULL, hScreen);
+    return dpi == 96;
+}
+}  // namespace
+
+TEST_F(SetupDialogTest, SetupDialogFollowsAMoveToAnotherDpi) {
+    if (!ScreenAt96())
+        GTEST_SKIP() << "the steps start on a 96-DPI screen";
+    CSetupDlg dlg;
+    app.m_pMainWnd = &dlg;
+    RunWithUser(dlg, [&] {
+        HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_FILE);
+        ASSERT_TRUE(hDlg);
+        Press(hDlg, IDOK);
+        ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Finish"); }));
+        WalkDpiChanges(hDlg, IDC_MESSAGE, InkOf(RGB(0, 0, 128)));
+        SaveScreenshot(hDlg, "dpi-change-setup-dialog");
+        PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+}
+
+TEST_F(SetupDialogTest, ReadmeFollowsAMoveToAnotherDpi) {
+    if (!ScreenAt96())
+        GTEST_SKIP() << "the steps start on a 96-DPI screen";
+    WriteFile(temp / "readme.txt", "Read me first.\r\nA second line.\r\n");
+    HWND hOwner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 100, 100, 500, 400, NULL, NULL,
+                                  GetModuleHandleA(NULL), NULL);
+    CWnd owner(hOwner);
+    CReadmeDlg dlg(&owner);
+    RunWithUser(dlg, [&] {
+        HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_README_EDIT);
+        ASSERT_TRUE(hDlg);
+        WalkDpiChanges(hDlg, IDC_README_EDIT, InkOn(RGB(255, 255, 255)));
+        SaveScreenshot(hDlg, "dpi-change-readme");
+        Press(hDlg, IDOK);
+    });
+    DestroyWindow(hOwner);
 }

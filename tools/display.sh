@@ -3,6 +3,12 @@
 # free display number in that range; stop_display ends the server it started.
 display_pid=
 
+# FreeType hints glyphs across as well as up and down, as Windows' GDI does:
+# its lighter default places the letters of some sizes narrower than the
+# advance widths GDI reports (17 px Liberation Sans by 11 px over the home
+# page address), and an underline, drawn along those widths, overshoots.
+export FREETYPE_PROPERTIES=${FREETYPE_PROPERTIES:-truetype:interpreter-version=35}
+
 ensure_display() {
   [ -n "${DISPLAY:-}" ] && return 0
   local n
@@ -16,6 +22,12 @@ ensure_display() {
       return 0
     fi
     display_pid=
+
+# FreeType hints glyphs across as well as up and down, as Windows' GDI does:
+# its lighter default places the letters of some sizes narrower than the
+# advance widths GDI reports (17 px Liberation Sans by 11 px over the home
+# page address), and an underline, drawn along those widths, overshoots.
+export FREETYPE_PROPERTIES=${FREETYPE_PROPERTIES:-truetype:interpreter-version=35}
   done
   echo "could not start Xvfb" >&2
   return 1
@@ -24,5 +36,11 @@ ensure_display() {
 stop_display() {
   [ -n "$display_pid" ] && kill "$display_pid" 2>/dev/null
   display_pid=
+
+# FreeType hints glyphs across as well as up and down, as Windows' GDI does:
+# its lighter default places the letters of some sizes narrower than the
+# advance widths GDI reports (17 px Liberation Sans by 11 px over the home
+# page address), and an underline, drawn along those widths, overshoots.
+export FREETYPE_PROPERTIES=${FREETYPE_PROPERTIES:-truetype:interpreter-version=35}
   return 0
 }

@@ -18,6 +18,8 @@ export WINEPREFIX
 WINEPREFIX=$(cd "$prefix" && pwd)
 export WINEDEBUG=${WINEDEBUG:--all}
 export WINEDLLOVERRIDES=${WINEDLLOVERRIDES:-mscoree,mshtml=}
+# Text drawn as Windows draws it: see display.sh.
+export FREETYPE_PROPERTIES=${FREETYPE_PROPERTIES:-truetype:interpreter-version=35}
 
 # Wine's own service processes, started by the first program, inherit its
 # output: they get a file of their own, so that whoever reads this script's

@@ -6,5 +6,5 @@
 
 void SetUpHomePageLink(CStaticEx& link) {
     HCURSOR hCursor = ::LoadCursorA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDC_LINK_CURSOR));
-    link.SetLinkAddress(SETUP_HOME_PAGE).SetTextColor(RGB(0, 0, 255)).SetUnderline(TRUE).SetHoverCursor(hCursor);
+    link.SetLinkAddress(SETUP_HOME_PAGE).SetTextColor(SETUP_LINK_COLOUR).SetUnderline(TRUE).SetHoverCursor(hCursor);
 }

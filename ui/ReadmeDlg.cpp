@@ -2,11 +2,12 @@
 
 #include "install/SetupPaths.h"
 #include "platform/ScreenDpi.h"
+#include "res/Settings.h"
 #include "res/resource.h"
 #include "ui/HomePageLink.h"
 #include "ui/ReadmeText.h"
 
-CReadmeDlg::CReadmeDlg(CWnd* pParent) : CDialog(IDD_README_DIALOG, pParent) {}
+CReadmeDlg::CReadmeDlg(CWnd* pParent) : CDpiDialog(IDD_README_DIALOG, pParent) {}
 
 CReadmeDlg::~CReadmeDlg() {}
 
@@ -16,16 +17,25 @@ void CReadmeDlg::DoDataExchange(CDataExchange* pDX) {
 }
 
 BOOL CReadmeDlg::OnInitDialog() {
-    CDialog::OnInitDialog();
-    m_editReadme.SetBkColor(RGB(255, 255, 255));
-    // 12 pixels at 96 DPI, and as many more as the screen has more pixels.
-    m_editReadme.SetEditFont(ScaleFrom96(-12), FW_NORMAL, DEFAULT_PITCH | FF_DONTCARE, "Courier New");
+    CDpiDialog::OnInitDialog();
+    m_editReadme.SetBkColor(SETUP_README_BACKGROUND);
+    SetReadmeFont(GetDpi());
     SetUpHomePageLink(m_stLink);
     if (LoadReadme("readme.txt"))
         CenterWindow();
     else
         OnOK();  // ends the dialog before it is ever shown
     return TRUE;
+}
+
+void CReadmeDlg::SetReadmeFont(int nDpi) {
+    m_editReadme.SetEditFont(ScaleFrom96(-12, nDpi), FW_NORMAL, DEFAULT_PITCH | FF_DONTCARE, "Courier New");
+}
+
+void CReadmeDlg::FollowDpi(int nDpi) {
+    m_stLink.FollowDpi(nDpi);
+    SetReadmeFont(nDpi);
+    m_icon.FollowDpi(m_hWnd, IDR_MAINFRAME, nDpi);
 }
 
 BOOL CReadmeDlg::LoadReadme(LPCSTR pszFileName) {

@@ -4,6 +4,7 @@
 #include "install/ProgressReport.h"
 #include "install/SetupMessages.h"
 #include "platform/Gdi.h"
+#include "platform/ScreenDpi.h"
 #include "platform/ShellOpen.h"
 #include "platform/WinApp.h"
 #include "res/Settings.h"
@@ -16,7 +17,7 @@
 #include "ui/StartupWatcher.h"
 
 CSetupDlg::CSetupDlg(CWnd* pParent)
-    : CDialog(IDD_SETUP_DIALOG, pParent),
+    : CDpiDialog(IDD_SETUP_DIALOG, pParent),
       m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME))),
       m_nState(SETUP_STATE_READY),
       m_bInPass(false) {}
@@ -37,11 +38,11 @@ LRESULT CSetupDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         dlg.DoModal();
         return 0;
     }
-    return CDialog::DefWindowProc(message, wParam, lParam);
+    return CDpiDialog::DefWindowProc(message, wParam, lParam);
 }
 
 BOOL CSetupDlg::OnInitDialog() {
-    CDialog::OnInitDialog();
+    CDpiDialog::OnInitDialog();
     SendMsg(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SetUpHomePageLink(m_stLink);
     m_stMessage.ShowWindow(SW_HIDE);
@@ -88,7 +89,14 @@ LRESULT CSetupDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         OnSetupInstall();
         return 0;
     }
-    return CDialog::WindowProc(message, wParam, lParam);
+    return CDpiDialog::WindowProc(message, wParam, lParam);
+}
+
+void CSetupDlg::FollowDpi(int nDpi) {
+    m_stMessage.FollowDpi(nDpi);
+    m_stLink.FollowDpi(nDpi);
+    m_stFile.FollowDpi(nDpi);
+    m_icon.FollowDpi(m_hWnd, IDR_MAINFRAME, nDpi);
 }
 
 bool CSetupDlg::OnPaint() {
@@ -138,7 +146,7 @@ void CSetupDlg::OnSetupInstall() {
     INSTALL_OUTCOME outcome = ChooseOutcome(flags);
     m_btnAction.SetWindowText(outcome.pszCaption);
     m_nState = outcome.nState;
-    m_stMessage.SetTextColor(RGB(0, 0, 128));
+    m_stMessage.SetTextColor(SETUP_OUTCOME_COLOUR);
     m_stMessage.SetWindowText(outcome.pszText);
     // Clicks and keys made while the button was disabled are still queued
     // when the pass did not pump at its end: dispatched here, while the pass

@@ -2,10 +2,11 @@
 // CSetupDlg: the program's main window. Its one button runs the install pass,
 // opens the engine download page or ends the program, as its caption says.
 #include "controls/StaticEx.h"
+#include "platform/DpiDialog.h"
+#include "platform/ScreenDpi.h"
 #include "platform/StandardControls.h"
-#include "platform/Dialog.h"
 
-class CSetupDlg : public CDialog {
+class CSetupDlg : public CDpiDialog {
 public:
     explicit CSetupDlg(CWnd* pParent = NULL);
     ~CSetupDlg() override;
@@ -25,6 +26,8 @@ protected:
     // Paints the icon centred while the dialog is minimised.
     bool OnPaint();
     LRESULT OnSetupProgress(WPARAM wParam, LPARAM lParam);
+    // The labels and the icon follow the window to a monitor of nDpi.
+    void FollowDpi(int nDpi) override;
     // One install pass and its outcome; nothing while a pass is running.
     void OnSetupInstall();
     // The button and the close commands, unavailable during a pass.
@@ -35,6 +38,7 @@ protected:
     CStaticEx m_stLink;
     CStaticEx m_stFile;
     HICON m_hIcon;
+    CDialogIcon m_icon;
     int m_nState;
     // Set while a pass runs: the pumping inside it dispatches presses, close
     // commands and install requests, and none of them may act then.
