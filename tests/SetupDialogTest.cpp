@@ -515,12 +515,14 @@ bool ScreenAt96() {
 TEST_F(SetupDialogTest, SetupDialogFollowsAMoveToAnotherDpi) {
     if (!ScreenAt96())
         GTEST_SKIP() << "the steps start on a 96-DPI screen";
+    WriteFile(temp / "actions\\a.dll", "a");
+    TestEdition edition(0, temp / "engine\\", temp / "engine\\actions", "");
     CSetupDlg dlg;
     app.m_pMainWnd = &dlg;
     RunWithUser(dlg, [&] {
         HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_FILE);
         ASSERT_TRUE(hDlg);
-        Press(hDlg, IDOK);
+        Press(hDlg, IDOK);  // one plug-in into one edition: the success text
         ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Finish"); }));
         WalkDpiChanges(hDlg, IDC_MESSAGE, InkOf(RGB(0, 0, 128)));
         SaveScreenshot(hDlg, "dpi-change-setup-dialog");
