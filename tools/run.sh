@@ -13,11 +13,6 @@ build_targets build setup demo_driver
 use_prefix "$root/build/demo-prefix"
 drive_c=$WINEPREFIX/drive_c
 
-# The demo edition, with no plug-ins installed yet.
-engine="$drive_c/Program Files/Vantrellis"
-rm -rf "$engine/Actions" "$engine/Restrictions"
-register_edition "$engine" 'C:\Program Files\Vantrellis'
-
 # The package as a user would have downloaded it.
 package="$drive_c/users/Public/Downloads/VantrellisPlugins"
 rm -rf "$package"
@@ -33,6 +28,12 @@ trap cleanup EXIT
 headless=
 [ -z "${DISPLAY:-}" ] && headless=1
 ensure_display
+
+# The demo edition, with no plug-ins installed yet. Registered once the
+# display is there: the first Wine program starts the prefix's desktop on it.
+engine="$drive_c/Program Files/Vantrellis"
+rm -rf "$engine/Actions" "$engine/Restrictions"
+register_edition "$engine" 'C:\Program Files\Vantrellis'
 
 setup='C:\users\Public\Downloads\VantrellisPlugins\setup.exe'
 if [ -z "$headless" ]; then
