@@ -98,6 +98,7 @@ shows "$work/setup.exe" 'Microsoft Individual Code Signing purpose'
 grep -E 'Message digest algorithm|Signature verification|Timestamp Server Signature|timestamped|Timestamp time' \
   "$work/setup.exe.txt" | sort -u
 
-# The end-to-end suite and the header checks on the signed program.
+# The end-to-end suite and the header checks on the signed program; the
+# signature is the same under WoW64, so the 32-bit prefix is enough here.
 SETUP_PROGRAM="Z:$(printf '%s' "$work/setup.exe" | tr / '\\')" SETUP_EXPECT_SIGNATURE=1 \
-  bash tools/test.sh $([ "$build" = build-clang ] && echo --clang) -R 'e2e|resource'
+  bash tools/test.sh $([ "$build" = build-clang ] && echo --clang) -R '^(e2e_tests|resource_tests)$'
