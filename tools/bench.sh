@@ -39,11 +39,7 @@ else
 fi
 echo "packages and targets: $where" >&2
 
-cleanup() {
-  stop_wine "$WINEPREFIX"
-  stop_display
-}
-trap cleanup EXIT
+end_on_exit "$WINEPREFIX"
 ensure_display
 wineserver -p
 

@@ -63,6 +63,13 @@ stop_wine() {
   done
 }
 
+# end_on_exit DIR ...: when the script ends, however it ends, the wineservers
+# of these prefixes end, and the display ensure_display started.
+end_on_exit() {
+  exit_prefixes=("$@")
+  trap 'stop_wine "${exit_prefixes[@]}"; stop_display' EXIT
+}
+
 # bitmaps_to_png DIR: turns the screenshots the Windows side saved as .bmp
 # into .png files beside them.
 bitmaps_to_png() {

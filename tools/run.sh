@@ -20,11 +20,7 @@ mkdir -p "$package"
 cp -r demo/. "$package/"
 cp build/setup.exe "$package/"
 
-cleanup() {
-  stop_wine "$WINEPREFIX"
-  stop_display
-}
-trap cleanup EXIT
+end_on_exit "$WINEPREFIX"
 headless=
 [ -z "${DISPLAY:-}" ] && headless=1
 ensure_display

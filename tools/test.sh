@@ -21,11 +21,7 @@ build_targets "$build"
 use_prefix "$root/$build/wineprefix"
 
 # One display and one wineserver for the whole run.
-cleanup() {
-  stop_wine "$WINEPREFIX" "$root/$build/e2e-prefix" "$root/$build/e2e64-prefix"
-  stop_display
-}
-trap cleanup EXIT
+end_on_exit "$WINEPREFIX" "$root/$build/e2e-prefix" "$root/$build/e2e64-prefix"
 ensure_display
 wineserver -p
 

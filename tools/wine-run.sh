@@ -29,13 +29,12 @@ export WINEDLLOVERRIDES=$overrides WINEDEBUG=$debug
 out=$(mktemp)
 status=0
 if [ -z "${DISPLAY:-}" ]; then
-  # A private display lives only as long as this program: end the prefix's
-  # wineserver with it so that no Wine process keeps the dead display.
-  xvfb-run -a -s "-screen 0 1024x768x24" wine "$@" </dev/null >"$out" 2>&1 || status=$?
-  stop_wine "$WINEPREFIX"
-else
-  wine "$@" </dev/null >"$out" 2>&1 || status=$?
+  # A private display lives only as long as this program: the prefix's
+  # wineserver ends with it so that no Wine process keeps the dead display.
+  end_on_exit "$WINEPREFIX"
+  ensure_display
 fi
+wine "$@" </dev/null >"$out" 2>&1 || status=$?
 cat "$out"
 rm -f "$out"
 exit $status
