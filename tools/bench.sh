@@ -26,7 +26,9 @@ c=$WINEPREFIX/drive_c
 bench=$c/bench
 # The trees live in memory when there is room: the disks of these machines are
 # shared, and their writeback swamps the differences being measured.
-store=/dev/shm/vantrellis-bench
+# One store per checkout, so that two checkouts never measure in each
+# other's trees.
+store=/dev/shm/vantrellis-bench-$(printf '%s' "$root" | sha256sum | cut -c1-12)
 if [ -z "${BENCH_ON_DISK:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] &&
    [ "$(df -Pk /dev/shm | awk 'NR == 2 {print $4}')" -gt $((3 * 1024 * 1024)) ]; then
   mkdir -p "$store"
