@@ -128,29 +128,39 @@ def main():
 
 
 def plot(out, table, stamp, cores):
-    ratios = [(s, n, float(m)) for (s, n, u, m, lo, hi, g, met) in table if u == "x" and m != "n/a"]
+    """Draws every ratio as a bar from its median, with a line from its min to
+    its max and a mark at its goal; the labels sit beside the bars, whole."""
+    ratios = [row for row in table if row[2] == "x" and row[3] != "n/a"]
     if not ratios:
         return
+    colours = {"met": "0x3a9a4a", "missed": "0xc07020"}
     data = os.path.join(out, "ratios.dat")
     with open(data, "w") as f:
-        for i, (section, name, value) in enumerate(ratios):
-            label = (section.split(" ")[0] + " " + name.replace("ratio ", "")).replace('"', "")
-            f.write('%d "%s" %.4f\n' % (i, label, value))
+        for i, (section, name, unit, med, lo, hi, goal, met) in enumerate(ratios):
+            label = (section + ": " + name.replace("ratio ", "")).replace('"', "")
+            limit = goal.split()[1] if goal.startswith("<= ") else "?"
+            f.write('%d "%s" %s %s %s %s %s\n' % (i, label, med, lo, hi, limit, colours.get(met, "0x3a6ea5")))
     script = """
-set terminal pngcairo size 1100,560 font ",9"
+set terminal pngcairo size 1100,%d font ",9"
 set output "%s"
-set title "Ratios, medians of the runs (%s, %s cores); 1.0 = equal, log scale"
-set style fill solid 0.7
-set boxwidth 0.6
-set logscale y
-set yrange [0.5:*]
-set bmargin 12
-set rmargin 12
-set xtics rotate by -35 left
-set grid ytics
-set key off
-plot "%s" using 1:3:xtic(2) with boxes lc rgb "#3a6ea5", 1 with lines lc rgb "#c03030" lw 2
-""" % (os.path.join(out, "results.png"), stamp, cores, data)
+set title "Ratios, medians of the runs with min to max (%s, %s cores); 1.0 = equal, log scale"
+set datafile missing "?"
+set logscale x
+set xrange [0.5:%f]
+set yrange [%f:-0.8]
+set ytics scale 0 nomirror
+set lmargin 44
+set rmargin 4
+set xtics (0.5, 0.8, 1, 1.2, 1.5, 2, 3, 5, 10, 20, 50, 100)
+set grid xtics
+set key below horizontal maxrows 1 width 2
+set arrow from 1, graph 0 to 1, graph 1 nohead lc rgb "#c03030" lw 1
+plot "%s" using 3:1:(0.5):3:($1-0.32):($1+0.32):7:ytic(2) with boxxyerror fs solid 0.75 lc rgb variable \\
+       title "median: goal met (green), missed (orange), no goal (blue)", \\
+     "" using 3:1:4:5 with xerrorbars pt 0 lc rgb "#202020" lw 1.2 title "min to max", \\
+     "" using 6:1 with points pt 5 ps 0.9 lc rgb "#c03030" title "goal (at most)"
+""" % (110 + 26 * len(ratios), os.path.join(out, "results.png"), stamp, cores,
+       1.4 * max(float(row[5]) for row in ratios), len(ratios) - 0.2, data)
     try:
         subprocess.run(["gnuplot"], input=script.encode(), check=True)
     except (OSError, subprocess.CalledProcessError):

@@ -5,8 +5,7 @@
 # warm-up; ratios are taken run by run. Nothing here fails on a slow machine.
 #   tools/bench.sh            (RUNS=5 by default)
 set -euo pipefail
-
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$root"
 runs=${RUNS:-5}
 bash tools/install-deps.sh
@@ -14,21 +13,22 @@ if ! command -v gnuplot >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
   DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends gnuplot-nox >/dev/null || true
 fi
 
-cmake --no-warn-unused-cli -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release -DSETUP_BUILD_BENCH=ON >/dev/null
-cmake --build build --target setup copy_loop prescribed_floor minimal_dialog minimal_styled_dialog bench_driver -j"$(nproc)" >/dev/null
+configure_build "$root" build gcc -DSETUP_BUILD_BENCH=ON
+build_targets build setup copy_loop prescribed_floor minimal_dialog minimal_styled_dialog bench_driver >/dev/null
 # The second toolchain's program, for its size.
-cmake --no-warn-unused-cli -S . -B build-clang -DCMAKE_TOOLCHAIN_FILE=cmake/clang-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build-clang --target setup -j"$(nproc)" >/dev/null
+configure_build "$root" build-clang clang
+build_targets build-clang setup >/dev/null
 
 out=$root/build/bench
 mkdir -p "$out"
-export WINEPREFIX=$root/build/bench-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-tools/wine-prefix.sh "$WINEPREFIX"
+use_prefix "$root/build/bench-prefix"
 c=$WINEPREFIX/drive_c
 bench=$c/bench
 # The trees live in memory when there is room: the disks of these machines are
 # shared, and their writeback swamps the differences being measured.
-store=/dev/shm/vantrellis-bench
+# One store per checkout, so that two checkouts never measure in each
+# other's trees.
+store=/dev/shm/vantrellis-bench-$(printf '%s' "$root" | sha256sum | cut -c1-12)
 if [ -z "${BENCH_ON_DISK:-}" ] && [ -d /dev/shm ] && [ -w /dev/shm ] &&
    [ "$(df -Pk /dev/shm | awk 'NR == 2 {print $4}')" -gt $((3 * 1024 * 1024)) ]; then
   mkdir -p "$store"
@@ -41,13 +41,8 @@ else
 fi
 echo "packages and targets: $where" >&2
 
-source tools/display.sh
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  stop_display
-}
-trap cleanup EXIT
-ensure_display 200 249
+end_on_exit "$WINEPREFIX"
+ensure_display
 wineserver -p
 
 # The packages: many small files (5,000 of 4 KiB in 50 folders, three levels
@@ -71,10 +66,7 @@ make_packages() {
 make_packages
 for kind in small large readme; do cp build/setup.exe "$bench/$kind/"; done
 cp build/bench/minimal_dialog.exe build/bench/minimal_styled_dialog.exe "$bench/"
-printf '[Actions]\r\nDirectory=C:\\bench\\engine\\Actions\r\n[Restrictions]\r\nDirectory=C:\\bench\\engine\\Restrictions\r\n' > "$bench/vx2lb.ini"
-mkdir -p "$bench/engine"
-cp "$bench/vx2lb.ini" "$bench/engine/vx2lb.ini"
-wine reg add 'HKLM\SOFTWARE\TAVEN\VX2LB' /v Directory /t REG_SZ /d 'C:\bench\engine' /f >/dev/null 2>&1
+register_edition "$bench/engine" 'C:\bench\engine'
 
 driver() { wine "$root/build/bench/bench_driver.exe" "$@" </dev/null 2>/dev/null | tr -d '\r'; }
 ms_since() { awk -v a="$1" -v b="$(date +%s%N)" 'BEGIN { printf "%.3f", (b - a) / 1000000 }'; }

@@ -1,46 +1,29 @@
-# Sourced by the scripts that need an X display: without a DISPLAY, starts a
-# private Xvfb server and exports DISPLAY. ensure_display FIRST LAST picks a
-# free display number in that range; stop_display ends the server it started.
+# Sourced by the scripts that need an X display: without a DISPLAY,
+# ensure_display starts a private Xvfb server and exports DISPLAY;
+# stop_display ends the server it started.
 display_pid=
-
-# FreeType hints glyphs across as well as up and down, as Windows' GDI does:
-# its lighter default places the letters of some sizes narrower than the
-# advance widths GDI reports (17 px Liberation Sans by 11 px over the home
-# page address), and an underline, drawn along those widths, overshoots.
-export FREETYPE_PROPERTIES=${FREETYPE_PROPERTIES:-truetype:interpreter-version=35}
 
 ensure_display() {
   [ -n "${DISPLAY:-}" ] && return 0
-  local n
-  for n in $(seq "$1" "$2"); do
-    [ -e "/tmp/.X$n-lock" ] && continue
-    Xvfb ":$n" -screen 0 1024x768x24 -nolisten tcp >/dev/null 2>&1 &
-    display_pid=$!
-    sleep 1
-    if kill -0 "$display_pid" 2>/dev/null; then
-      export DISPLAY=":$n"
-      return 0
-    fi
+  # Xvfb takes the first free display number itself and writes it down once
+  # it accepts clients: reading it waits exactly as long as the server needs.
+  local fifo number=
+  fifo=$(mktemp -u "${TMPDIR:-/tmp}/xvfb-display.XXXXXX")
+  mkfifo -m 600 "$fifo"
+  Xvfb -displayfd 3 -screen 0 1024x768x24 -nolisten tcp 3>"$fifo" >/dev/null 2>&1 &
+  display_pid=$!
+  read -r number < "$fifo" || true
+  rm -f "$fifo"
+  if [ -z "$number" ]; then
     display_pid=
-
-# FreeType hints glyphs across as well as up and down, as Windows' GDI does:
-# its lighter default places the letters of some sizes narrower than the
-# advance widths GDI reports (17 px Liberation Sans by 11 px over the home
-# page address), and an underline, drawn along those widths, overshoots.
-export FREETYPE_PROPERTIES=${FREETYPE_PROPERTIES:-truetype:interpreter-version=35}
-  done
-  echo "could not start Xvfb" >&2
-  return 1
+    echo "could not start Xvfb" >&2
+    return 1
+  fi
+  export DISPLAY=":$number"
 }
 
 stop_display() {
   [ -n "$display_pid" ] && kill "$display_pid" 2>/dev/null
   display_pid=
-
-# FreeType hints glyphs across as well as up and down, as Windows' GDI does:
-# its lighter default places the letters of some sizes narrower than the
-# advance widths GDI reports (17 px Liberation Sans by 11 px over the home
-# page address), and an underline, drawn along those widths, overshoots.
-export FREETYPE_PROPERTIES=${FREETYPE_PROPERTIES:-truetype:interpreter-version=35}
   return 0
 }

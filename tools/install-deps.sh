@@ -5,11 +5,13 @@ set -euo pipefail
 need=()
 have() { dpkg-query -W -f='${Status}' "$1" 2>/dev/null | grep -q 'install ok installed'; }
 
-# clang, lld and llvm (llvm-rc) make the second build; osslsigncode and
-# openssl sign a release.
-for pkg in cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 wine wine32:i386 \
-           fonts-wine fonts-liberation xvfb xauth x11-utils xdotool imagemagick googletest python3 \
-           clang lld llvm osslsigncode openssl; do
+# README.md ("What the scripts install") says what each of these is for:
+# keep the two lists alike.
+for pkg in cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest python3 \
+           clang lld llvm \
+           wine wine32:i386 wine64 fonts-wine fonts-liberation \
+           xvfb xauth x11-utils xdotool imagemagick \
+           osslsigncode openssl; do
   have "$pkg" || need+=("$pkg")
 done
 

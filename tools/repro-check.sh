@@ -4,10 +4,11 @@
 # the same bytes.
 #   tools/repro-check.sh [gcc|clang ...]     (both by default)
 set -euo pipefail
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
 toolchains=("$@")
 [ ${#toolchains[@]} -gt 0 ] || toolchains=(gcc clang)
+for toolchain in "${toolchains[@]}"; do toolchain_file "$toolchain" >/dev/null || exit 2; done
 bash "$root/tools/install-deps.sh"
 
 work=$(mktemp -d)
@@ -22,16 +23,10 @@ done
 
 status=0
 for toolchain in "${toolchains[@]}"; do
-  case $toolchain in
-    gcc) file=cmake/mingw-i686.cmake ;;
-    clang) file=cmake/clang-i686.cmake ;;
-    *) echo "unknown toolchain: $toolchain" >&2; exit 2 ;;
-  esac
   built=()
   for copy in "${copies[@]}"; do
-    cmake -S "$copy" -B "$copy/build-$toolchain" -DCMAKE_TOOLCHAIN_FILE="$copy/$file" \
-      -DCMAKE_BUILD_TYPE=Release -DSETUP_BUILD_TESTS=OFF >/dev/null
-    cmake --build "$copy/build-$toolchain" --target setup -j"$(nproc)" >/dev/null
+    configure_build "$copy" "$copy/build-$toolchain" "$toolchain" -DSETUP_BUILD_TESTS=OFF
+    build_targets "$copy/build-$toolchain" setup >/dev/null
     built+=("$copy/build-$toolchain/setup.exe")
   done
   if cmp -s "${built[0]}" "${built[1]}"; then

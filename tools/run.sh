@@ -4,24 +4,14 @@
 # setup is yours to click through; without one it runs on a private Xvfb
 # server, presses through by itself and saves a screenshot of every step.
 set -euo pipefail
-
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$root"
 bash tools/install-deps.sh
-cmake --no-warn-unused-cli -S . -B build -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build build --target setup demo_driver -j"$(nproc)"
+configure_build "$root" build gcc
+build_targets build setup demo_driver
 
-export WINEPREFIX=$root/build/demo-prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml="
-tools/wine-prefix.sh "$WINEPREFIX"
+use_prefix "$root/build/demo-prefix"
 drive_c=$WINEPREFIX/drive_c
-
-# The demo edition: its registry folder and the INI file that names its
-# actions and restrictions folders.
-engine="$drive_c/Program Files/Vantrellis"
-rm -rf "$engine/Actions" "$engine/Restrictions"
-mkdir -p "$engine"
-printf '[Engine]\r\nEdition=LB\r\n[Actions]\r\nDirectory=C:\\Program Files\\Vantrellis\\Actions\r\n[Restrictions]\r\nDirectory=C:\\Program Files\\Vantrellis\\Restrictions\r\n' \
-  > "$engine/vx2lb.ini"
 
 # The package as a user would have downloaded it.
 package="$drive_c/users/Public/Downloads/VantrellisPlugins"
@@ -30,17 +20,16 @@ mkdir -p "$package"
 cp -r demo/. "$package/"
 cp build/setup.exe "$package/"
 
-source tools/display.sh
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  stop_display
-}
-trap cleanup EXIT
+end_on_exit "$WINEPREFIX"
 headless=
 [ -z "${DISPLAY:-}" ] && headless=1
-ensure_display 150 199
+ensure_display
 
-wine reg add 'HKLM\SOFTWARE\TAVEN\VX2LB' /v Directory /t REG_SZ /d 'C:\Program Files\Vantrellis' /f >/dev/null 2>&1
+# The demo edition, with no plug-ins installed yet. Registered once the
+# display is there: the first Wine program starts the prefix's desktop on it.
+engine="$drive_c/Program Files/Vantrellis"
+rm -rf "$engine/Actions" "$engine/Restrictions"
+register_edition "$engine" 'C:\Program Files\Vantrellis'
 
 setup='C:\users\Public\Downloads\VantrellisPlugins\setup.exe'
 if [ -z "$headless" ]; then
@@ -53,9 +42,7 @@ else
   SETUP_SCREENSHOT_DIR=$shots wine build/tools/demo_driver.exe "$setup" </dev/null >"$out" 2>&1 || true
   tr -d '\r' < "$out"
   rm -f "$out"
-  for bmp in "$shots"/*.bmp; do
-    [ -e "$bmp" ] && /usr/bin/convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
-  done
+  bitmaps_to_png "$shots"
   echo "Screenshots: $shots"
 fi
 

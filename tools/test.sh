@@ -4,42 +4,35 @@
 # gcc builds into build/, --clang (clang with lld) into build-clang/; each
 # build folder holds its own Wine prefixes.
 set -euo pipefail
-
-root=$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)
+source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$root"
-build=build toolchain=cmake/mingw-i686.cmake
+
+toolchain=gcc
 if [ "${1:-}" = "--clang" ]; then
-  build=build-clang toolchain=cmake/clang-i686.cmake
+  toolchain=clang
   shift
 fi
+build=$(build_folder "$toolchain")
 bash tools/install-deps.sh
 
-cmake --no-warn-unused-cli -S . -B "$build" -DCMAKE_TOOLCHAIN_FILE="$toolchain" -DCMAKE_BUILD_TYPE=Release >/dev/null
-cmake --build "$build" -j"$(nproc)"
+configure_build "$root" "$build" "$toolchain"
+build_targets "$build"
 
-prefix=$root/$build/wineprefix
-tools/wine-prefix.sh "$prefix"
-export WINEPREFIX=$prefix WINEDEBUG=-all
+use_prefix "$root/$build/wineprefix"
 
 # One display and one wineserver for the whole run.
-source tools/display.sh
-cleanup() {
-  wineserver -k 2>/dev/null || true
-  WINEPREFIX=$root/$build/e2e-prefix wineserver -k 2>/dev/null || true
-  stop_display
-}
-trap cleanup EXIT
-ensure_display 90 140
+end_on_exit "$WINEPREFIX" "$root/$build/e2e-prefix" "$root/$build/e2e64-prefix"
+ensure_display
 wineserver -p
 
 status=0
 ctest --test-dir "$build" --output-on-failure "$@" || status=$?
 
-# The end-to-end run leaves a screenshot of each dialog state.
-if ls "$build"/screenshots/*.bmp >/dev/null 2>&1 && [ -x /usr/bin/convert ]; then
-  for bmp in "$build"/screenshots/*.bmp; do
-    /usr/bin/convert "$bmp" "${bmp%.bmp}.png" && rm -f "$bmp"
-  done
-  echo "Screenshots: $root/$build/screenshots"
-fi
+# The end-to-end runs leave a screenshot of each dialog state.
+for shots in "$build/screenshots" "$build/screenshots-win64"; do
+  if ls "$shots"/*.bmp >/dev/null 2>&1; then
+    bitmaps_to_png "$shots"
+    echo "Screenshots: $root/$shots"
+  fi
+done
 exit $status

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "DialogDriver.h"
+#include "ScreenPixels.h"
 #include "resource.h"
 
 using namespace testing_support;
@@ -16,6 +17,12 @@ namespace {
 int Fail(const char* what) {
     printf("demo: %s\n", what);
     return 1;
+}
+
+// Saves the picture once the window has finished painting what it shows.
+void SaveWhenDrawn(HWND hWnd, const std::string& name) {
+    CaptureWhenDrawn(hWnd, InkOn(GetSysColor(COLOR_BTNFACE)));
+    SaveScreenshot(hWnd, name);
 }
 }  // namespace
 
@@ -30,28 +37,30 @@ int main(int argc, char** argv) {
         return Fail("setup.exe did not start");
     DWORD id = process.dwProcessId;
 
+    // One picture per step: the readme, the setup dialog, a box the install
+    // shows on the way, and the finish.
     HWND hSetup = WaitForProgramDialog(id, IDC_FILE, 30000);
     if (!hSetup)
         return Fail("the setup dialog did not come up");
     if (HWND hReadme = WaitForProgramDialog(id, IDC_README_EDIT, 10000)) {
-        Sleep(300);
-        SaveScreenshot(hReadme, "1-readme");
+        SaveWhenDrawn(hReadme, "1-readme");
         ClickToClose(hReadme, IDOK);
     }
     WaitUntil([&] { return IsWindowEnabled(hSetup) != FALSE; });
-    SaveScreenshot(hSetup, "2-setup");
+    SaveWhenDrawn(hSetup, "2-setup");
 
     Click(hSetup, IDOK);
+    int boxes = 0;
     bool done = WaitUntil(
         [&] {
             if (HWND hBox = FindMessageBox(id, "Vantrellis Setup")) {
-                SaveScreenshot(hBox, "3-copy-failed");
+                SaveWhenDrawn(hBox, "3-box-" + std::to_string(++boxes));
                 printf("demo: %s\n", CloseMessageBox(hBox).c_str());
             }
             return ItemEnabled(hSetup, IDOK) && ItemText(hSetup, IDOK) != "&Install";
         },
         60000);
-    SaveScreenshot(hSetup, "4-outcome");
+    SaveWhenDrawn(hSetup, "3-finish");
     printf("demo: %s\n", ItemText(hSetup, IDC_MESSAGE).c_str());
     if (!done || ItemText(hSetup, IDOK) != "&Finish") {
         TerminateProcess(process.hProcess, 1);
