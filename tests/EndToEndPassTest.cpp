@@ -11,7 +11,6 @@
 #include "InstallFixture.h"
 #include "SetupRun.h"
 #include "resource.h"
-#include "ui/SetupTexts.h"
 
 using namespace testing_support;
 
@@ -67,7 +66,7 @@ private:
     HANDLE m_hHeld = INVALID_HANDLE_VALUE;
 };
 
-const std::string kInUseOutcome = std::string(SETUP_TEXT_COPY_ERROR) + SETUP_TEXT_IN_USE_HINT;
+const std::string kInUseOutcome = kInUseText;
 
 bool CloseBoxGreyed(HWND hDlg) {
     return WaitUntil([&] { return DarkPixelsOnScreen(CloseBoxRect(hDlg)) == 0; }, 5000);
@@ -165,7 +164,7 @@ TEST(EndToEndPass, ADoubleClickWhileTheProgramIsBusyRunsOnePass) {
         bool engine;
         const char* caption;
         const char* text;
-    } rows[] = {{true, "&Finish", SETUP_TEXT_SUCCESS}, {false, "&Engine", SETUP_TEXT_NO_ENGINE}};
+    } rows[] = {{true, "&Finish", kSuccessText}, {false, "&Engine", kNoEngineText}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.caption);
         BrowserRecorder browser;

@@ -11,7 +11,6 @@
 #include "Settings.h"
 #include "platform/Gdi.h"
 #include "resource.h"
-#include "ui/SetupTexts.h"
 
 using namespace testing_support;
 TEST(EndToEnd, NoEngineThenDownloadThenInstallIntoEveryEditionThenFinish) {
@@ -26,12 +25,12 @@ TEST(EndToEnd, NoEngineThenDownloadThenInstallIntoEveryEditionThenFinish) {
 
     Click(hDlg, IDOK);
     ASSERT_TRUE(ButtonReads(hDlg, "&Engine"));
-    EXPECT_EQ(SETUP_TEXT_NO_ENGINE, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_EQ(kNoEngineText, ItemText(hDlg, IDC_MESSAGE));
     SaveScreenshot(hDlg, "3-no-engine");
 
     Click(hDlg, IDOK);
     ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
-    EXPECT_EQ(SETUP_TEXT_AFTER_DOWNLOAD, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_EQ(kAfterDownloadText, ItemText(hDlg, IDC_MESSAGE));
     EXPECT_EQ(std::vector<std::string>{kDownloadAddress}, browser.WaitForAddresses(1));
     SaveScreenshot(hDlg, "4-after-download");
 
@@ -43,7 +42,7 @@ TEST(EndToEnd, NoEngineThenDownloadThenInstallIntoEveryEditionThenFinish) {
 
     Click(hDlg, IDOK);
     ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
-    EXPECT_EQ(SETUP_TEXT_SUCCESS, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_EQ(kSuccessText, ItemText(hDlg, IDC_MESSAGE));
     SaveScreenshot(hDlg, "7-success");
 
     Click(hDlg, IDOK);
@@ -79,7 +78,7 @@ TEST(EndToEnd, AFileInUseIsReportedAndTheRetrySucceedsOnceReleased) {
     EXPECT_EQ(" (0x20)", text.substr(text.size() - 7));
 
     ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
-    EXPECT_EQ(std::string(SETUP_TEXT_COPY_ERROR) + SETUP_TEXT_IN_USE_HINT, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_EQ(kInUseText, ItemText(hDlg, IDC_MESSAGE));
     SaveScreenshot(hDlg, "6-file-in-use");
     EXPECT_EQ("forward v2", Content(engines / "lb\\Actions\\mail\\forward.dll")) << "the other files were copied";
 
@@ -87,7 +86,7 @@ TEST(EndToEnd, AFileInUseIsReportedAndTheRetrySucceedsOnceReleased) {
     EXPECT_EQ("sender v1", Content(busy)) << "the file in use was left as it was";
     Click(hDlg, IDOK);
     ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
-    EXPECT_EQ(SETUP_TEXT_SUCCESS, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_EQ(kSuccessText, ItemText(hDlg, IDC_MESSAGE));
     EXPECT_EQ("sender v2", Content(busy));
     Click(hDlg, IDOK);
     EXPECT_TRUE(run.Ended(10000));
@@ -350,7 +349,7 @@ TEST(EndToEnd, APackageInAFolderOutsideTheCodePageIsFoundAndInstalled) {
 
     Click(hDlg, IDOK);
     ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
-    EXPECT_EQ(SETUP_TEXT_SUCCESS, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_EQ(kSuccessText, ItemText(hDlg, IDC_MESSAGE));
     EXPECT_EQ("forward v2", Content(engines / "lb\\Actions\\mail\\forward.dll"));
     EXPECT_EQ("sender v2", Content(engines / "lb\\Restrictions\\sender.dll"));
     Click(hDlg, IDOK);
@@ -379,7 +378,7 @@ TEST(EndToEnd, APackageTooDeepToListIsAFailureAndNeverSuccess) {
     EXPECT_EQ(" (0xce)", text.substr(text.size() - 7));
 
     ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
-    EXPECT_EQ(SETUP_TEXT_COPY_ERROR, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_EQ(kCopyErrorText, ItemText(hDlg, IDC_MESSAGE));
     EXPECT_FALSE(FileExists(engines / "lb\\Actions\\archive.dll"));
     PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(run.Ended(10000));
@@ -399,7 +398,7 @@ TEST(EndToEnd, ALinkLoopAndAnEditionInsideThePackageAreCopiedOnce) {
 
     Click(hDlg, IDOK);
     ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
-    EXPECT_EQ(SETUP_TEXT_SUCCESS, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_EQ(kSuccessText, ItemText(hDlg, IDC_MESSAGE));
     EXPECT_EQ("forward v2", Content(inside + "Actions\\mail\\forward.dll"));
     EXPECT_EQ("sender v2", Content(engines / "lb\\Restrictions\\sender.dll"));
     EXPECT_FALSE(FolderExists(inside + "Actions\\loop")) << "the loop is not followed round";
@@ -413,16 +412,19 @@ TEST(EndToEnd, AHugeReadmeShowsItsHeadAndTheProgramKeepsAnswering) {
     std::string lines;
     for (int i = 0; lines.size() < kFileBytes; ++i)
         lines += "A line of a very long readme, numbered so that no two look alike: " + std::to_string(i) + "\r\n";
-    // The first 256 KiB, up to and with the last line end in them.
+    // The first 256 KiB, up to and with the last line end in them, and a
+    // line that says where the rest is.
     std::string linesHead = lines.substr(0, 256 * 1024);
-    linesHead = linesHead.substr(0, linesHead.rfind('\n') + 1);
+    linesHead = linesHead.substr(0, linesHead.rfind('\n') + 1) + "[... the rest of the text is in readme.txt]";
     const struct {
         const char* what;
         std::string content, shown;
     } cases[] = {
         {"many lines", lines, linesHead},
         // Wrapping 256 KiB of one paragraph once held the program for minutes.
-        {"one endless line", std::string(kFileBytes, 'x'), std::string(16 * 1024, 'x')},
+        {"one endless line", std::string(kFileBytes, 'x'),
+         std::string(16 * 1024, 'x') + " [... the rest of this line is in readme.txt]\r\n"
+                                      "[... the rest of the text is in readme.txt]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -8,14 +8,9 @@
 class CSetupDlg : public CDialog {
 public:
     explicit CSetupDlg(CWnd* pParent = NULL);
-    ~CSetupDlg() override;
-
-    int GetState() const { return m_nState; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    // Runs the readme dialog when the start-up watcher asks for it.
-    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
     // Escape and the close box; ignored while a pass runs.
@@ -25,6 +20,9 @@ protected:
     // Paints the icon centred while the dialog is minimised.
     bool OnPaint();
     LRESULT OnSetupProgress(WPARAM wParam, LPARAM lParam);
+    // Runs the readme dialog when the start-up watcher asks for it, once per
+    // run: any program can post the request, as often as it likes.
+    void OnShowReadme();
     // One install pass and its outcome; nothing while a pass is running.
     void OnSetupInstall();
     // The button and the close commands, unavailable during a pass.
@@ -34,9 +32,10 @@ protected:
     CButton m_btnAction;
     CStaticEx m_stLink;
     CStaticEx m_stFile;
-    HICON m_hIcon;
+    HICON m_hIcon;  // a shared resource of the module: never freed
     int m_nState;
     // Set while a pass runs: the pumping inside it dispatches presses, close
     // commands and install requests, and none of them may act then.
     bool m_bInPass;
+    bool m_bReadmeShown;
 };
