@@ -7,6 +7,21 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
         rControl.SubclassDlgItem(nIDC, pDX->m_pDlgWnd);
 }
 
+bool IsHeldKeyRepeat(const MSG& msg) {
+    if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR && msg.message != WM_SYSKEYDOWN &&
+        msg.message != WM_SYSCHAR)
+        return false;
+    if (!(HIWORD(msg.lParam) & KF_REPEAT))
+        return false;
+    if (msg.message == WM_SYSKEYDOWN || msg.message == WM_SYSCHAR)
+        return true;
+    // The characters of Enter and Escape have their keys' codes.
+    if (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)
+        return true;
+    char szClass[8];
+    return !(::GetClassNameA(msg.hwnd, szClass, sizeof(szClass)) && lstrcmpiA(szClass, "Edit") == 0);
+}
+
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd), m_bEnded(false), m_nResult(-1),
       m_bInitResult(FALSE) {}
@@ -141,6 +156,8 @@ void CDialog::RunModalLoop() {
             m_nResult = IDCANCEL;
             break;
         }
+        if (IsHeldKeyRepeat(msg))
+            continue;
         if (!::IsDialogMessageA(m_hWnd, &msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);

@@ -26,6 +26,13 @@ public:
 // Attaches the template's control nIDC to rControl, once.
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 
+// A key held down repeats its messages. A repeat that reached a dialog would
+// press a button again (Enter, Escape, a mnemonic) for one press of the key,
+// so only an edit control takes repeats, and not those of Enter and Escape:
+// arrows and page keys still scroll the text while they are held. The modal
+// loop drops what this answers true for; so must any other loop.
+bool IsHeldKeyRepeat(const MSG& msg);
+
 class CDialog : public CWnd {
 public:
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = NULL);

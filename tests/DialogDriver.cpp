@@ -96,6 +96,16 @@ void TypeKey(WORD vk, WORD modifier) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
+void HoldKey(WORD vk, int nRepeats) {
+    std::vector<INPUT> inputs(nRepeats + 2);
+    for (INPUT& input : inputs) {
+        input.type = INPUT_KEYBOARD;
+        input.ki.wVk = vk;
+    }
+    inputs.back().ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
 ThreadFreeze::ThreadFreeze(DWORD threadId)
     : m_hThread(OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, threadId)) {
     if (!m_hThread)

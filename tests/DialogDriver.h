@@ -13,7 +13,8 @@ namespace testing_support {
 // The engine download page, written out: the address the user must reach,
 // not the setting the program is built with.
 const char kDownloadAddress[] = "https://vantrellis.com/products/downloads/engine.php";
-const char kHomePage[] = "https://vantrellis.com";
+// The home page as the browser is given it.
+const char kHomePage[] = "https://vantrellis.com/";
 
 // What the setup dialog's message label shows, written out as the user reads
 // it.
@@ -62,6 +63,10 @@ void BringToFront(HWND hWnd);
 void ClickAt(int x, int y, int nClicks = 1);
 // Types one key, with a modifier held (VK_MENU for Alt) when not 0.
 void TypeKey(WORD vk, WORD modifier = 0);
+// Holds a key down while the keyboard repeats it nRepeats times, then lets
+// it go: every repeat comes as a key-down message with the previous-state
+// bit set, as on a real keyboard.
+void HoldKey(WORD vk, int nRepeats);
 // Clicks the button until its window is gone, as a user clicks again when
 // the first click came too early to count; false when it never went.
 bool ClickToClose(HWND hDlg, int id);

@@ -3,6 +3,9 @@
 // their buttons, close its message boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "DialogDriver.h"
 #include "FileSystemSupport.h"
 #include "InstallFixture.h"
@@ -444,6 +447,115 @@ TEST(EndToEnd, AHugeReadmeShowsItsHeadAndTheProgramKeepsAnswering) {
 
         ASSERT_TRUE(ClickToClose(hReadme, IDOK));
         EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(hDlg) != FALSE; }));
+        PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(run.Ended(10000));
+    }
+}
+
+namespace {
+struct ReadmeSearch {
+    DWORD processId;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectReadme(HWND hWnd, LPARAM lParam) {
+    ReadmeSearch* pSearch = reinterpret_cast<ReadmeSearch*>(lParam);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hWnd, &owner);
+    if (owner == pSearch->processId && IsWindowVisible(hWnd) && GetDlgItem(hWnd, IDC_README_EDIT) &&
+        WindowText(hWnd) == "Setup for Vantrellis Actions/Restrictions")
+        pSearch->found.push_back(hWnd);
+    return TRUE;
+}
+
+// The readme dialogs of the process on the screen.
+std::vector<HWND> ReadmeDialogs(DWORD processId) {
+    ReadmeSearch search = {processId, {}};
+    EnumWindows(&CollectReadme, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void PostReadmeRequests(HWND hDlg, int n) {
+    for (int i = 0; i < n; ++i)
+        PostMessageA(hDlg, WM_APP + 4, 0, 0);
+}
+}  // namespace
+
+// Any program can post the readme request: 3,000 of them once opened readme
+// dialogs inside each other until the stack ran out. Posted messages are
+// handled in turn, so the install request posted after them shows, once its
+// outcome is on the screen, that every one of them has been handled.
+TEST(EndToEnd, TheReadmeIsShownOncePerRunHoweverOftenItIsAskedFor) {
+    TempFolder package;
+    SetupRun run(package, true);
+    HWND hDlg = run.SetupDialog();
+    ASSERT_TRUE(hDlg);
+    HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
+    ASSERT_TRUE(hReadme);
+
+    PostReadmeRequests(hDlg, 3000);  // while the readme is open
+    PostMessageA(hDlg, WM_APP + 3, 0, 0);
+    ASSERT_TRUE(ButtonReads(hDlg, "&Engine"));
+    EXPECT_EQ(std::vector<HWND>{hReadme}, ReadmeDialogs(run.Id()));
+    ASSERT_TRUE(ClickToClose(hReadme, IDOK));
+
+    TempFolder engines;
+    TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
+    PostMessageA(hDlg, WM_APP + 3, 0, 0);
+    PostReadmeRequests(hDlg, 3000);  // after it, and during a pass
+    ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
+    EXPECT_TRUE(ReadmeDialogs(run.Id()).empty());
+    EXPECT_FALSE(run.Ended(0)) << "the program still runs";
+    PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(run.Ended(10000));
+}
+
+// Holding Enter down once pressed the button again with every repeat of the
+// key: 45 download pages, or "&Finish" pressed before the outcome could be
+// read, or "&Install" pressed by the Enter that closed the readme. A click on
+// the home page link after the key is let go is handled after every repeat:
+// once its page has opened, the dialog shows what one press did.
+TEST(EndToEnd, AKeyHeldDownPressesOnce) {
+    const struct {
+        const char* what;
+        bool readme, engine;
+        const char* caption;
+        const char* text;  // null: the message label is still hidden
+    } rows[] = {
+        {"no engine", false, false, "&Engine", kNoEngineText},
+        {"an engine", false, true, "&Finish", kSuccessText},
+        {"the readme closed", true, false, "&Install", NULL},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        BrowserRecorder browser;
+        TempFolder package, engines;
+        std::unique_ptr<TestEdition> edition;
+        if (row.engine)
+            edition.reset(new TestEdition(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions"));
+        SetupRun run(package, row.readme);
+        HWND hDlg = run.SetupDialog();
+        ASSERT_TRUE(hDlg);
+        HWND hTarget = hDlg;
+        if (row.readme) {
+            hTarget = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
+            ASSERT_TRUE(hTarget);
+        }
+        BringToFront(hTarget);
+        HoldKey(VK_RETURN, 40);
+        Click(hDlg, IDC_LINK);
+        ASSERT_TRUE(WaitUntil([&] {
+            std::vector<std::string> opened = browser.Addresses();
+            return std::find(opened.begin(), opened.end(), kHomePage) != opened.end();
+        }, 15000));
+        EXPECT_EQ(std::vector<std::string>{kHomePage}, browser.Addresses());
+        EXPECT_FALSE(run.Ended(0)) << "the program still runs";
+        EXPECT_EQ(row.caption, ItemText(hDlg, IDOK));
+        if (row.text)
+            EXPECT_EQ(row.text, ItemText(hDlg, IDC_MESSAGE));
+        else
+            EXPECT_FALSE(ItemVisible(hDlg, IDC_MESSAGE)) << "no pass has run";
+        EXPECT_TRUE(ReadmeDialogs(run.Id()).empty());
         PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(run.Ended(10000));
     }

@@ -1,10 +1,12 @@
 #include "ui/PumpMessages.h"
 
-#include <windows.h>
+#include "platform/Dialog.h"
 
 void PumpMessages() {
     MSG msg;
     while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        if (IsHeldKeyRepeat(msg))
+            continue;
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }

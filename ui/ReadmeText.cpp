@@ -1,5 +1,7 @@
 #include "ui/ReadmeText.h"
 
+#include <string.h>
+
 namespace {
 // One byte beyond the limit tells whether the file goes on.
 const size_t READ_BYTES = README_MAX_BYTES + 1;
@@ -7,7 +9,8 @@ const size_t READ_BYTES = README_MAX_BYTES + 1;
 // gets one mark; the text gets one more at its end.
 const size_t MAX_MARKS = README_MAX_BYTES / (README_MAX_LINE + 1) + 1;
 const size_t MARK_CHARS = 64;
-// Never more characters than bytes, the marks, a line end and a NUL.
+// Never more bytes or characters than the file's bytes, the marks, a line
+// end and a NUL.
 const size_t WIDE_CHARS = README_MAX_BYTES + MAX_MARKS * MARK_CHARS + 3;
 
 // The length without a UTF-8 sequence that the cut left incomplete.
@@ -24,11 +27,11 @@ size_t CompleteUtf8(const BYTE* p, size_t n) {
 }  // namespace
 
 CReadmeText::CReadmeText()
-    : m_bytes(READ_BYTES + 1), m_wide(WIDE_CHARS * sizeof(WCHAR)), m_nBytes(0), m_nBom(0), m_nWide(0),
-      m_encoding(ENCODING_ANSI) {}
+    : m_bytes(READ_BYTES + 1), m_text(WIDE_CHARS), m_wide(WIDE_CHARS * sizeof(WCHAR)), m_nBytes(0), m_nBom(0),
+      m_nText(0), m_nWide(0), m_encoding(ENCODING_ANSI) {}
 
 BOOL CReadmeText::Load(LPCSTR pszPath) {
-    if (!m_bytes.Get() || !m_wide.Get())
+    if (!m_bytes.Get() || !m_text.Get() || !m_wide.Get())
         return FALSE;
     CStdFile file(pszPath, "rb");
     if (!file.Get())
@@ -43,13 +46,20 @@ BOOL CReadmeText::Load(LPCSTR pszPath) {
     // A NUL ends the text; what follows it is not text that was left out.
     if (CutAtNul())
         bLonger = false;
-    m_nWide = 0;
+    m_nText = m_nWide = 0;
     ShowLines();
     if (bLonger) {
-        const WCHAR* pWide = reinterpret_cast<const WCHAR*>(m_wide.Get());
-        if (m_nWide > 0 && pWide[m_nWide - 1] != L'\n')
+        if (m_nBytes > m_nBom && !IsUnit(m_nBytes - UnitBytes(), '\n'))
             AppendMark("\r\n");
         AppendMark(SETUP_README_TEXT_CUT);
+    }
+    // Bytes become characters in one piece: a sequence left incomplete
+    // anywhere shows as such, not only at the end.
+    if (!IsWide()) {
+        int nConverted = ::MultiByteToWideChar(m_encoding == ENCODING_UTF8 ? CP_UTF8 : CP_ACP, 0, m_text.Get(),
+                                               static_cast<int>(m_nText), reinterpret_cast<LPWSTR>(m_wide.Get()),
+                                               static_cast<int>(WIDE_CHARS - 1));
+        m_nWide = nConverted > 0 ? static_cast<size_t>(nConverted) : 0;
     }
     reinterpret_cast<WCHAR*>(m_wide.Get())[m_nWide] = 0;
     return TRUE;
@@ -140,25 +150,26 @@ size_t CReadmeText::WholeCharactersEnd(size_t nStart, size_t nEnd) const {
 
 void CReadmeText::Append(size_t nStart, size_t nEnd) {
     const BYTE* p = reinterpret_cast<const BYTE*>(m_bytes.Get()) + nStart;
-    WCHAR* pWide = reinterpret_cast<WCHAR*>(m_wide.Get()) + m_nWide;
     size_t nText = nEnd - nStart;
-    if (nText == 0)
-        return;
-    if (IsWide()) {
-        size_t nLow = LowByte();
-        for (size_t i = 0; i < nText / 2; ++i)
-            pWide[i] = static_cast<WCHAR>(p[2 * i + nLow] | (p[2 * i + 1 - nLow] << 8));
-        m_nWide += nText / 2;
+    if (!IsWide()) {
+        memcpy(m_text.Get() + m_nText, p, nText);
+        m_nText += nText;
         return;
     }
-    int nConverted = ::MultiByteToWideChar(m_encoding == ENCODING_UTF8 ? CP_UTF8 : CP_ACP, 0,
-                                           reinterpret_cast<LPCSTR>(p), static_cast<int>(nText), pWide,
-                                           static_cast<int>(WIDE_CHARS - 1 - m_nWide));
-    m_nWide += nConverted > 0 ? static_cast<size_t>(nConverted) : 0;
+    WCHAR* pWide = reinterpret_cast<WCHAR*>(m_wide.Get()) + m_nWide;
+    size_t nLow = LowByte();
+    for (size_t i = 0; i < nText / 2; ++i)
+        pWide[i] = static_cast<WCHAR>(p[2 * i + nLow] | (p[2 * i + 1 - nLow] << 8));
+    m_nWide += nText / 2;
 }
 
+// Marks are ASCII, the same bytes in every code page and in UTF-8.
 void CReadmeText::AppendMark(LPCSTR pszMark) {
     WCHAR* pWide = reinterpret_cast<WCHAR*>(m_wide.Get());
-    for (; *pszMark && m_nWide < WIDE_CHARS - 1; ++pszMark)
-        pWide[m_nWide++] = static_cast<WCHAR>(static_cast<BYTE>(*pszMark));
+    for (; *pszMark; ++pszMark) {
+        if (IsWide())
+            pWide[m_nWide++] = static_cast<WCHAR>(static_cast<BYTE>(*pszMark));
+        else
+            m_text.Get()[m_nText++] = *pszMark;
+    }
 }

@@ -49,9 +49,11 @@ private:
     void AppendMark(LPCSTR pszMark);
 
     CHeapBuffer m_bytes;  // the head of the file and a NUL
+    CHeapBuffer m_text;   // the bytes shown, marks included, of 8-bit text
     CHeapBuffer m_wide;   // the characters shown and a NUL
     size_t m_nBytes;
     size_t m_nBom;
+    size_t m_nText;
     size_t m_nWide;
     Encoding m_encoding;
 };
