@@ -7,11 +7,32 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
         rControl.SubclassDlgItem(nIDC, pDX->m_pDlgWnd);
 }
 
+namespace {
+// Enter and Escape are down: a key-down of them went by and its key-up not yet.
+bool g_bEnterDown = false;
+bool g_bEscapeDown = false;
+}  // namespace
+
 bool IsHeldKeyRepeat(const MSG& msg) {
+    bool* pbDown = msg.wParam == VK_RETURN ? &g_bEnterDown : msg.wParam == VK_ESCAPE ? &g_bEscapeDown : NULL;
+    if (pbDown && (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP)) {
+        *pbDown = false;
+        return false;
+    }
     if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR && msg.message != WM_SYSKEYDOWN &&
         msg.message != WM_SYSCHAR)
         return false;
-    if (!(HIWORD(msg.lParam) & KF_REPEAT))
+    bool bRepeat = (HIWORD(msg.lParam) & KF_REPEAT) != 0;
+    // A key that stays down while another window takes the focus may lose
+    // its previous-state bit on some systems: Enter and Escape are pressed
+    // once from their key-down to their key-up. A control's own key-down
+    // (Enter passed on to the default button) has no repeat count and is
+    // no key of the keyboard.
+    if (pbDown && msg.message == WM_KEYDOWN && LOWORD(msg.lParam) != 0) {
+        bRepeat = bRepeat || *pbDown;
+        *pbDown = true;
+    }
+    if (!bRepeat)
         return false;
     if (msg.message == WM_SYSKEYDOWN || msg.message == WM_SYSCHAR)
         return true;

@@ -8,6 +8,11 @@
 
 namespace testing_support {
 
+namespace {
+// A keyboard's fastest repeat rate: 30 a second.
+const DWORD kKeyRepeatMs = 33;
+}  // namespace
+
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD pollMs) {
     DWORD start = GetTickCount();
     while (!condition()) {
@@ -97,13 +102,15 @@ void TypeKey(WORD vk, WORD modifier) {
 }
 
 void HoldKey(WORD vk, int nRepeats) {
-    std::vector<INPUT> inputs(nRepeats + 2);
-    for (INPUT& input : inputs) {
-        input.type = INPUT_KEYBOARD;
-        input.ki.wVk = vk;
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    for (int i = 0; i <= nRepeats; ++i) {
+        SendInput(1, &input, sizeof(INPUT));
+        Sleep(kKeyRepeatMs);
     }
-    inputs.back().ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    input.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(INPUT));
 }
 
 ThreadFreeze::ThreadFreeze(DWORD threadId)

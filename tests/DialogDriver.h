@@ -63,9 +63,9 @@ void BringToFront(HWND hWnd);
 void ClickAt(int x, int y, int nClicks = 1);
 // Types one key, with a modifier held (VK_MENU for Alt) when not 0.
 void TypeKey(WORD vk, WORD modifier = 0);
-// Holds a key down while the keyboard repeats it nRepeats times, then lets
-// it go: every repeat comes as a key-down message with the previous-state
-// bit set, as on a real keyboard.
+// Holds a key down while the keyboard repeats it nRepeats times at its
+// fastest rate, then lets it go: every repeat comes as a key-down message
+// with the previous-state bit set, as from a real keyboard.
 void HoldKey(WORD vk, int nRepeats);
 // Clicks the button until its window is gone, as a user clicks again when
 // the first click came too early to count; false when it never went.

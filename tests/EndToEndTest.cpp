@@ -106,13 +106,22 @@ TEST(EndToEnd, WithoutAReadmeNoReadmeDialogComes) {
     EXPECT_TRUE(run.Ended(10000)) << "closing the dialog ends the program";
 }
 
-TEST(EndToEnd, TheReadmeComesFirstAndContinueReturnsToSetup) {
+namespace {
+// setup.exe beside a package with a readme, started and waited for until the
+// readme is on the screen over the setup dialog.
+struct ReadmeOnScreen {
     TempFolder package;
-    SetupRun run(package, true);
+    SetupRun run{package, true};
     HWND hDlg = run.SetupDialog();
-    ASSERT_TRUE(hDlg);
-    HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
-    ASSERT_TRUE(hReadme);
+    HWND hReadme = hDlg ? run.ReadmeDialog() : NULL;
+};
+}  // namespace
+
+TEST(EndToEnd, TheReadmeComesFirstAndContinueReturnsToSetup) {
+    ReadmeOnScreen started;
+    ASSERT_TRUE(started.hDlg && started.hReadme);
+    const SetupRun& run = started.run;
+    HWND hDlg = started.hDlg, hReadme = started.hReadme;
     EXPECT_EQ("Vantrellis plug-ins\r\n\r\nThank you for installing.\r\n", ItemText(hReadme, IDC_README_EDIT));
     EXPECT_EQ(hDlg, GetWindow(hReadme, GW_OWNER));
     EXPECT_FALSE(IsWindowEnabled(hDlg)) << "the setup dialog waits for the readme";
@@ -266,7 +275,7 @@ void WalkEveryState(const DpiCase& c, DrawnHeights* heights) {
     ASSERT_TRUE(run.Started());
     HWND hDlg = run.SetupDialog();
     ASSERT_TRUE(hDlg);
-    HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
+    HWND hReadme = run.ReadmeDialog();
     ASSERT_TRUE(hReadme);
     EXPECT_TRUE(InsideWorkArea(hReadme));
     heights->readmeText = ReadmeTextHeight(hReadme);
@@ -436,7 +445,7 @@ TEST(EndToEnd, AHugeReadmeShowsItsHeadAndTheProgramKeepsAnswering) {
         SetupRun run(package, false);
         HWND hDlg = run.SetupDialog();
         ASSERT_TRUE(hDlg);
-        HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
+        HWND hReadme = run.ReadmeDialog();
         ASSERT_TRUE(hReadme) << "the readme comes, however large the file";
         std::string shown = ItemText(hReadme, IDC_README_EDIT);
         EXPECT_EQ(c.shown.size(), shown.size());
@@ -486,12 +495,10 @@ void PostReadmeRequests(HWND hDlg, int n) {
 // handled in turn, so the install request posted after them shows, once its
 // outcome is on the screen, that every one of them has been handled.
 TEST(EndToEnd, TheReadmeIsShownOncePerRunHoweverOftenItIsAskedFor) {
-    TempFolder package;
-    SetupRun run(package, true);
-    HWND hDlg = run.SetupDialog();
-    ASSERT_TRUE(hDlg);
-    HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
-    ASSERT_TRUE(hReadme);
+    ReadmeOnScreen started;
+    ASSERT_TRUE(started.hDlg && started.hReadme);
+    const SetupRun& run = started.run;
+    HWND hDlg = started.hDlg, hReadme = started.hReadme;
 
     PostReadmeRequests(hDlg, 3000);  // while the readme is open
     PostMessageA(hDlg, WM_APP + 3, 0, 0);
@@ -538,7 +545,7 @@ TEST(EndToEnd, AKeyHeldDownPressesOnce) {
         ASSERT_TRUE(hDlg);
         HWND hTarget = hDlg;
         if (row.readme) {
-            hTarget = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
+            hTarget = run.ReadmeDialog();
             ASSERT_TRUE(hTarget);
         }
         BringToFront(hTarget);
@@ -550,7 +557,7 @@ TEST(EndToEnd, AKeyHeldDownPressesOnce) {
         }, 15000));
         EXPECT_EQ(std::vector<std::string>{kHomePage}, browser.Addresses());
         EXPECT_FALSE(run.Ended(0)) << "the program still runs";
-        EXPECT_EQ(row.caption, ItemText(hDlg, IDOK));
+        EXPECT_EQ(row.caption, ItemText(hDlg, IDOK)) << ItemText(hDlg, IDC_MESSAGE);
         if (row.text)
             EXPECT_EQ(row.text, ItemText(hDlg, IDC_MESSAGE));
         else
@@ -558,5 +565,103 @@ TEST(EndToEnd, AKeyHeldDownPressesOnce) {
         EXPECT_TRUE(ReadmeDialogs(run.Id()).empty());
         PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(run.Ended(10000));
+    }
+}
+
+namespace {
+// While it lives, the prefix opens https addresses with the opener probe,
+// which writes down each address and the process that started it.
+class OpenerRecorder {
+public:
+    struct Opened {
+        std::string address, parent;
+    };
+
+    OpenerRecorder() : m_log(ModuleFolder() + "opener.log") {
+        DeleteFileA(m_log.c_str());
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Classes\\https\\shell\\open\\command", 0, NULL, 0,
+                        KEY_QUERY_VALUE | KEY_SET_VALUE, NULL, &m_hKey, NULL);
+        char previous[1024] = "";
+        DWORD size = sizeof(previous);
+        if (RegQueryValueExA(m_hKey, NULL, NULL, NULL, reinterpret_cast<BYTE*>(previous), &size) == ERROR_SUCCESS)
+            m_previous = previous;
+        Set("\"" + ModuleFolder() + "opener_probe.exe\" \"" + m_log + "\" \"%1\"");
+    }
+    ~OpenerRecorder() {
+        Set(m_previous);
+        RegCloseKey(m_hKey);
+    }
+    OpenerRecorder(const OpenerRecorder&) = delete;
+    OpenerRecorder& operator=(const OpenerRecorder&) = delete;
+
+    std::vector<Opened> WaitFor(size_t n) {
+        std::vector<Opened> opened;
+        WaitUntil([&] { return (opened = Read()).size() >= n; }, 15000);
+        return opened;
+    }
+
+private:
+    void Set(const std::string& command) {
+        RegSetValueExA(m_hKey, NULL, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                       static_cast<DWORD>(command.size() + 1));
+    }
+    std::vector<Opened> Read() const {
+        std::vector<Opened> opened;
+        std::string content;
+        ReadFile(m_log, &content);
+        size_t start = 0;
+        for (size_t end; (end = content.find('\n', start)) != std::string::npos; start = end + 1) {
+            std::string line = content.substr(start, end - start);
+            size_t space = line.find(' ');
+            size_t next = line.find(' ', space + 1);
+            opened.push_back({line.substr(0, space), line.substr(space + 1, next - space - 1)});
+        }
+        return opened;
+    }
+
+    std::string m_log, m_previous;
+    HKEY m_hKey = NULL;
+};
+
+// Opens a page from every place that opens one, in this order: the readme's
+// link, the setup dialog's link, "&Engine". waitFor(n) waits until the n-th
+// page has been opened.
+void OpenEveryPage(const std::function<void(size_t)>& waitFor) {
+    ReadmeOnScreen started;
+    ASSERT_TRUE(started.hDlg && started.hReadme);
+    const SetupRun& run = started.run;
+    HWND hDlg = started.hDlg, hReadme = started.hReadme;
+    Click(hReadme, IDC_LINK);
+    waitFor(1);
+    ASSERT_TRUE(ClickToClose(hReadme, IDOK));
+    Click(hDlg, IDC_LINK);
+    waitFor(2);
+    Click(hDlg, IDOK);
+    ASSERT_TRUE(ButtonReads(hDlg, "&Engine"));
+    Click(hDlg, IDOK);
+    ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
+    waitFor(3);
+    PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(run.Ended(10000));
+}
+}  // namespace
+
+// The program runs elevated; the pages it opens must not: the desktop shell
+// opens them, as the user who started the program. (Here Wine gives every
+// process, the shell too, a full administrator's token: what can be seen is
+// that the shell's process, not setup.exe, starts what opens the page.)
+TEST(EndToEnd, EveryPageOpensInTheBrowserThroughTheDesktopShell) {
+    BrowserRecorder browser;
+    OpenEveryPage([&](size_t n) { browser.WaitForAddresses(n); });
+    EXPECT_EQ((std::vector<std::string>{kHomePage, kHomePage, kDownloadAddress}), browser.Addresses());
+
+    OpenerRecorder opener;
+    OpenEveryPage([&](size_t n) { opener.WaitFor(n); });
+    std::vector<OpenerRecorder::Opened> opened = opener.WaitFor(3);
+    ASSERT_EQ(3u, opened.size());
+    const char* expected[] = {"https://vantrellis.com", "https://vantrellis.com", kDownloadAddress};
+    for (size_t i = 0; i < opened.size(); ++i) {
+        EXPECT_EQ(expected[i], opened[i].address) << i;
+        EXPECT_EQ("explorer.exe", opened[i].parent) << opened[i].address << ": opened by the desktop shell";
     }
 }
