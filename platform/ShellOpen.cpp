@@ -8,8 +8,13 @@
 #include "platform/SystemLibrary.h"
 
 namespace {
-// Releases the interface it holds.
 template <class T>
+T* SystemProc(LPCSTR pszLibrary, LPCSTR pszProc) {
+    return reinterpret_cast<T*>(reinterpret_cast<void*>(GetSystemProc(pszLibrary, pszProc)));
+}
+
+// Releases the interface it holds; As gives it as the interface it was
+// asked for.
 class CInterface {
 public:
     CInterface() : m_p(NULL) {}
@@ -19,43 +24,18 @@ public:
     }
     CInterface(const CInterface&) = delete;
     CInterface& operator=(const CInterface&) = delete;
-    T* operator->() const { return m_p; }
-    T** Out() { return &m_p; }
+    template <class T>
+    T* As() const {
+        return static_cast<T*>(m_p);
+    }
+    template <class T>
+    T** Out() {
+        return reinterpret_cast<T**>(&m_p);
+    }
     void** OutVoid() { return reinterpret_cast<void**>(&m_p); }
-    bool Empty() const { return m_p == NULL; }
 
 private:
-    T* m_p;
-};
-
-template <class T>
-T* SystemProc(LPCSTR pszLibrary, LPCSTR pszProc) {
-    return reinterpret_cast<T*>(reinterpret_cast<void*>(GetSystemProc(pszLibrary, pszProc)));
-}
-
-// A BSTR of the ANSI text, freed with the object.
-class CBstr {
-public:
-    explicit CBstr(LPCSTR psz) : m_bstr(NULL), m_pfnFree(SystemProc<void WINAPI(BSTR)>("oleaut32.dll", "SysFreeString")) {
-        auto pfnAlloc = SystemProc<BSTR WINAPI(const OLECHAR*, UINT)>("oleaut32.dll", "SysAllocStringLen");
-        int nChars = ::MultiByteToWideChar(CP_ACP, 0, psz, -1, NULL, 0);
-        if (!pfnAlloc || !m_pfnFree || nChars <= 0)
-            return;
-        m_bstr = pfnAlloc(NULL, static_cast<UINT>(nChars - 1));
-        if (m_bstr)
-            ::MultiByteToWideChar(CP_ACP, 0, psz, -1, m_bstr, nChars);
-    }
-    ~CBstr() {
-        if (m_bstr)
-            m_pfnFree(m_bstr);
-    }
-    CBstr(const CBstr&) = delete;
-    CBstr& operator=(const CBstr&) = delete;
-    BSTR Get() const { return m_bstr; }
-
-private:
-    BSTR m_bstr;
-    void(WINAPI* m_pfnFree)(BSTR);
+    IUnknown* m_p;
 };
 
 // The desktop shell's own ShellExecute: the desktop's folder view hands out
@@ -63,40 +43,41 @@ private:
 bool ShellOpenFromDesktop(LPCSTR pszAddress) {
     auto pfnCreate = SystemProc<HRESULT WINAPI(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*)>("ole32.dll",
                                                                                              "CoCreateInstance");
-    CInterface<IShellWindows> windows;
-    if (!pfnCreate || FAILED(pfnCreate(CLSID_ShellWindows, NULL, CLSCTX_LOCAL_SERVER, IID_IShellWindows,
-                                       windows.OutVoid())))
-        return false;
+    auto pfnAlloc = SystemProc<BSTR WINAPI(const OLECHAR*)>("oleaut32.dll", "SysAllocString");
+    auto pfnFree = SystemProc<void WINAPI(BSTR)>("oleaut32.dll", "SysFreeString");
+    CInterface windows, desktop, services, browser, view, background, folderView, application, shell;
     VARIANT none = {};
     long hWnd = 0;
-    CInterface<IDispatch> desktop;
-    if (windows->FindWindowSW(&none, &none, SWC_DESKTOP, &hWnd, SWFO_NEEDDISPATCH, desktop.Out()) != S_OK ||
-        desktop.Empty())
+    if (!pfnCreate || !pfnAlloc || !pfnFree ||
+        FAILED(pfnCreate(CLSID_ShellWindows, NULL, CLSCTX_LOCAL_SERVER, IID_IShellWindows, windows.OutVoid())) ||
+        windows.As<IShellWindows>()->FindWindowSW(&none, &none, SWC_DESKTOP, &hWnd, SWFO_NEEDDISPATCH,
+                                                  desktop.Out<IDispatch>()) != S_OK ||
+        !desktop.As<IUnknown>() ||
+        FAILED(desktop.As<IUnknown>()->QueryInterface(IID_IServiceProvider, services.OutVoid())) ||
+        FAILED(services.As<IServiceProvider>()->QueryService(SID_STopLevelBrowser, IID_IShellBrowser,
+                                                             browser.OutVoid())) ||
+        FAILED(browser.As<IShellBrowser>()->QueryActiveShellView(view.Out<IShellView>())) || !view.As<IUnknown>() ||
+        FAILED(view.As<IShellView>()->GetItemObject(SVGIO_BACKGROUND, IID_IDispatch, background.OutVoid())) ||
+        FAILED(background.As<IUnknown>()->QueryInterface(IID_IShellFolderViewDual, folderView.OutVoid())) ||
+        FAILED(folderView.As<IShellFolderViewDual>()->get_Application(application.Out<IDispatch>())) ||
+        !application.As<IUnknown>() ||
+        FAILED(application.As<IUnknown>()->QueryInterface(IID_IShellDispatch2, shell.OutVoid())))
         return false;
-    CInterface<IServiceProvider> services;
-    CInterface<IShellBrowser> browser;
-    CInterface<IShellView> view;
-    CInterface<IDispatch> background;
-    CInterface<IShellFolderViewDual> folderView;
-    CInterface<IDispatch> application;
-    CInterface<IShellDispatch2> shell;
-    if (FAILED(desktop->QueryInterface(IID_IServiceProvider, services.OutVoid())) ||
-        FAILED(services->QueryService(SID_STopLevelBrowser, IID_IShellBrowser, browser.OutVoid())) ||
-        FAILED(browser->QueryActiveShellView(view.Out())) || view.Empty() ||
-        FAILED(view->GetItemObject(SVGIO_BACKGROUND, IID_IDispatch, background.OutVoid())) ||
-        FAILED(background->QueryInterface(IID_IShellFolderViewDual, folderView.OutVoid())) ||
-        FAILED(folderView->get_Application(application.Out())) || application.Empty() ||
-        FAILED(application->QueryInterface(IID_IShellDispatch2, shell.OutVoid())))
-        return false;
-    CBstr address(pszAddress), verb("open");
-    if (!address.Get() || !verb.Get())
+    // The addresses are the program's own settings, far shorter than this.
+    WCHAR szAddress[1024];
+    if (!::MultiByteToWideChar(CP_ACP, 0, pszAddress, -1, szAddress, 1024))
         return false;
     VARIANT operation = {}, show = {};
     operation.vt = VT_BSTR;
-    operation.bstrVal = verb.Get();
+    operation.bstrVal = pfnAlloc(L"open");
     show.vt = VT_I4;
     show.lVal = SW_SHOWNORMAL;
-    return SUCCEEDED(shell->ShellExecute(address.Get(), none, none, operation, show));
+    BSTR bstrAddress = pfnAlloc(szAddress);
+    bool bOpened = bstrAddress && operation.bstrVal &&
+                   SUCCEEDED(shell.As<IShellDispatch2>()->ShellExecute(bstrAddress, none, none, operation, show));
+    pfnFree(bstrAddress);
+    pfnFree(operation.bstrVal);
+    return bOpened;
 }
 }  // namespace
 
