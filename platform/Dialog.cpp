@@ -13,6 +13,13 @@ bool g_bEnterDown = false;
 bool g_bEscapeDown = false;
 }  // namespace
 
+void ForgetKeysLetGoElsewhere() {
+    if (!(::GetKeyState(VK_RETURN) & 0x8000))
+        g_bEnterDown = false;
+    if (!(::GetKeyState(VK_ESCAPE) & 0x8000))
+        g_bEscapeDown = false;
+}
+
 bool IsHeldKeyRepeat(const MSG& msg) {
     bool* pbDown = msg.wParam == VK_RETURN ? &g_bEnterDown : msg.wParam == VK_ESCAPE ? &g_bEscapeDown : NULL;
     if (pbDown && (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP)) {
@@ -159,6 +166,7 @@ void CDialog::HandleInitDialog(HWND hWnd) {
 }
 
 void CDialog::RunModalLoop() {
+    ForgetKeysLetGoElsewhere();
     bool bShown = false;
     MSG msg;
     while (!m_bEnded && m_hWnd) {

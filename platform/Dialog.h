@@ -34,6 +34,9 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 // focus went meanwhile. The modal loop drops what this answers true for; so
 // must any other loop of the user-interface thread.
 bool IsHeldKeyRepeat(const MSG& msg);
+// A loop that starts after another one (a message box's) may have taken a
+// key-up calls this first: a key that is up by now is held no more.
+void ForgetKeysLetGoElsewhere();
 
 class CDialog : public CWnd {
 public:

@@ -665,3 +665,45 @@ TEST(EndToEnd, EveryPageOpensInTheBrowserThroughTheDesktopShell) {
         EXPECT_EQ("explorer.exe", opened[i].parent) << opened[i].address << ": opened by the desktop shell";
     }
 }
+
+namespace {
+void SendKey(WORD vk, DWORD flags) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = flags;
+    SendInput(1, &input, sizeof(INPUT));
+}
+}  // namespace
+
+// Enter goes down on "&Install" and comes up in the failure box that the pass
+// opened: the next press of Enter is a press again, and retries.
+TEST(EndToEnd, EnterLetGoInABoxStillPressesTheButtonNextTime) {
+    TempFolder package, engines;
+    TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
+    std::string busy = engines / "lb\\Restrictions\\sender.dll";
+    WriteFile(busy, "sender v1");
+    HANDLE hHeld = CreateFileA(busy.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    SetupRun run(package, false);
+    HWND hDlg = run.SetupDialog();
+    ASSERT_TRUE(hDlg);
+    BringToFront(hDlg);
+    SendKey(VK_RETURN, 0);
+    HWND hBox = NULL;
+    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), "Vantrellis Setup")) != NULL; }));
+    BringToFront(hBox);
+    SendKey(VK_RETURN, KEYEVENTF_KEYUP);
+    // The box is closed with its OK button once it has taken the key-up.
+    ASSERT_TRUE(WaitUntil([] { return !(GetAsyncKeyState(VK_RETURN) & 0x8000); }));
+    CloseMessageBox(hBox);
+    ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
+    EXPECT_EQ(kInUseText, ItemText(hDlg, IDC_MESSAGE));
+
+    CloseHandle(hHeld);
+    BringToFront(hDlg);
+    TypeKey(VK_RETURN);
+    ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
+    EXPECT_EQ("sender v2", Content(busy));
+    PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(run.Ended(10000));
+}

@@ -3,6 +3,7 @@
 #include "platform/Dialog.h"
 
 void PumpMessages() {
+    ForgetKeysLetGoElsewhere();
     MSG msg;
     while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
         if (IsHeldKeyRepeat(msg))
