@@ -59,13 +59,33 @@ TEST(EndToEnd, NoEngineThenDownloadThenInstallIntoEveryEditionThenFinish) {
     SetFileAttributesA((engines / "lb\\Actions\\archive.dll").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST(EndToEnd, AFileInUseIsReportedAndTheRetrySucceedsOnceReleased) {
-    TempFolder package, engines;
-    TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
+namespace {
+// An edition whose restriction the mail client holds open until Release.
+struct HeldRestriction {
+    TempFolder engines;
+    TestEdition lb{0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions"};
     std::string busy = engines / "lb\\Restrictions\\sender.dll";
-    WriteFile(busy, "sender v1");
-    HANDLE hHeld = CreateFileA(busy.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+    HANDLE hHeld = Hold(busy);
+
+    ~HeldRestriction() { Release(); }
+    void Release() {
+        if (hHeld != INVALID_HANDLE_VALUE)
+            CloseHandle(hHeld);
+        hHeld = INVALID_HANDLE_VALUE;
+    }
+    static HANDLE Hold(const std::string& path) {
+        WriteFile(path, "sender v1");
+        return CreateFileA(path.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    }
+};
+}  // namespace
+
+TEST(EndToEnd, AFileInUseIsReportedAndTheRetrySucceedsOnceReleased) {
+    TempFolder package;
+    HeldRestriction held;
+    const TempFolder& engines = held.engines;
+    const std::string& busy = held.busy;
+    ASSERT_NE(INVALID_HANDLE_VALUE, held.hHeld);
 
     SetupRun run(package, false);
     HWND hDlg = run.SetupDialog();
@@ -85,7 +105,7 @@ TEST(EndToEnd, AFileInUseIsReportedAndTheRetrySucceedsOnceReleased) {
     SaveScreenshot(hDlg, "6-file-in-use");
     EXPECT_EQ("forward v2", Content(engines / "lb\\Actions\\mail\\forward.dll")) << "the other files were copied";
 
-    CloseHandle(hHeld);  // the user closed the mail client
+    held.Release();  // the user closed the mail client
     EXPECT_EQ("sender v1", Content(busy)) << "the file in use was left as it was";
     Click(hDlg, IDOK);
     ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
@@ -679,11 +699,8 @@ void SendKey(WORD vk, DWORD flags) {
 // Enter goes down on "&Install" and comes up in the failure box that the pass
 // opened: the next press of Enter is a press again, and retries.
 TEST(EndToEnd, EnterLetGoInABoxStillPressesTheButtonNextTime) {
-    TempFolder package, engines;
-    TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
-    std::string busy = engines / "lb\\Restrictions\\sender.dll";
-    WriteFile(busy, "sender v1");
-    HANDLE hHeld = CreateFileA(busy.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    TempFolder package;
+    HeldRestriction held;
     SetupRun run(package, false);
     HWND hDlg = run.SetupDialog();
     ASSERT_TRUE(hDlg);
@@ -699,11 +716,11 @@ TEST(EndToEnd, EnterLetGoInABoxStillPressesTheButtonNextTime) {
     ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
     EXPECT_EQ(kInUseText, ItemText(hDlg, IDC_MESSAGE));
 
-    CloseHandle(hHeld);
+    held.Release();
     BringToFront(hDlg);
     TypeKey(VK_RETURN);
     ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
-    EXPECT_EQ("sender v2", Content(busy));
+    EXPECT_EQ("sender v2", Content(held.busy));
     PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(run.Ended(10000));
 }
