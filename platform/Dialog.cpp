@@ -7,6 +7,49 @@ void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl) {
         rControl.SubclassDlgItem(nIDC, pDX->m_pDlgWnd);
 }
 
+namespace {
+// Enter and Escape are down: a key-down of them went by and its key-up not yet.
+bool g_bEnterDown = false;
+bool g_bEscapeDown = false;
+}  // namespace
+
+void ForgetKeysLetGoElsewhere() {
+    if (!(::GetKeyState(VK_RETURN) & 0x8000))
+        g_bEnterDown = false;
+    if (!(::GetKeyState(VK_ESCAPE) & 0x8000))
+        g_bEscapeDown = false;
+}
+
+bool IsHeldKeyRepeat(const MSG& msg) {
+    bool* pbDown = msg.wParam == VK_RETURN ? &g_bEnterDown : msg.wParam == VK_ESCAPE ? &g_bEscapeDown : NULL;
+    if (pbDown && (msg.message == WM_KEYUP || msg.message == WM_SYSKEYUP)) {
+        *pbDown = false;
+        return false;
+    }
+    if (msg.message != WM_KEYDOWN && msg.message != WM_CHAR && msg.message != WM_SYSKEYDOWN &&
+        msg.message != WM_SYSCHAR)
+        return false;
+    bool bRepeat = (HIWORD(msg.lParam) & KF_REPEAT) != 0;
+    // A key that stays down while another window takes the focus may lose
+    // its previous-state bit on some systems: Enter and Escape are pressed
+    // once from their key-down to their key-up. A control's own key-down
+    // (Enter passed on to the default button) has no repeat count and is
+    // no key of the keyboard.
+    if (pbDown && msg.message == WM_KEYDOWN && LOWORD(msg.lParam) != 0) {
+        bRepeat = bRepeat || *pbDown;
+        *pbDown = true;
+    }
+    if (!bRepeat)
+        return false;
+    if (msg.message == WM_SYSKEYDOWN || msg.message == WM_SYSCHAR)
+        return true;
+    // The characters of Enter and Escape have their keys' codes.
+    if (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)
+        return true;
+    char szClass[8];
+    return !(::GetClassNameA(msg.hwnd, szClass, sizeof(szClass)) && lstrcmpiA(szClass, "Edit") == 0);
+}
+
 CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : m_nIDTemplate(nIDTemplate), m_pParentWnd(pParentWnd), m_bEnded(false), m_nResult(-1),
       m_bInitResult(FALSE) {}
@@ -114,6 +157,7 @@ void CDialog::HandleInitDialog(HWND hWnd) {
 }
 
 void CDialog::RunModalLoop() {
+    ForgetKeysLetGoElsewhere();
     bool bShown = false;
     MSG msg;
     while (!m_bEnded && m_hWnd) {
@@ -132,6 +176,8 @@ void CDialog::RunModalLoop() {
             m_nResult = IDCANCEL;
             break;
         }
+        if (IsHeldKeyRepeat(msg))
+            continue;
         if (!::IsDialogMessageA(m_hWnd, &msg)) {
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);

@@ -24,6 +24,18 @@ public:
 // Attaches the template's control nIDC to rControl, once.
 void DDX_Control(CDataExchange* pDX, int nIDC, CWnd& rControl);
 
+// A key held down repeats its messages. A repeat that reached a dialog would
+// press a button again (Enter, Escape, a mnemonic) for one press of the key,
+// so only an edit control takes repeats, and not those of Enter and Escape:
+// arrows and page keys still scroll the text while they are held. Enter and
+// Escape count as held from their key-down to their key-up, wherever the
+// focus went meanwhile. The modal loop drops what this answers true for; so
+// must any other loop of the user-interface thread.
+bool IsHeldKeyRepeat(const MSG& msg);
+// A loop that starts after another one (a message box's) may have taken a
+// key-up calls this first: a key that is up by now is held no more.
+void ForgetKeysLetGoElsewhere();
+
 class CDialog : public CWnd {
 public:
     explicit CDialog(UINT nIDTemplate, CWnd* pParentWnd = NULL);

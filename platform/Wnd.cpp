@@ -7,6 +7,11 @@ namespace {
 // walk beats any table. No lock: every window lives on the user-interface
 // thread, and the start-up watcher only posts a message.
 CWnd* g_pAttached = NULL;
+
+LRESULT CallSuper(WNDPROC pfnSuper, bool bUnicode, HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam) {
+    return bUnicode ? ::CallWindowProcW(pfnSuper, hWnd, message, wParam, lParam)
+                    : ::CallWindowProcA(pfnSuper, hWnd, message, wParam, lParam);
+}
 }  // namespace
 
 CWnd::~CWnd() {
@@ -31,8 +36,11 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
     m_hWnd = hWnd;
     m_pNextAttached = g_pAttached;
     g_pAttached = this;
-    m_pfnSuper = reinterpret_cast<WNDPROC>(
-        ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(&CWnd::StaticWindowProc)));
+    // A Unicode window stays one: its text then never passes the code page.
+    m_bUnicode = ::IsWindowUnicode(hWnd) != FALSE;
+    LONG_PTR pfnOurs = reinterpret_cast<LONG_PTR>(&CWnd::StaticWindowProc);
+    m_pfnSuper = reinterpret_cast<WNDPROC>(m_bUnicode ? ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, pfnOurs)
+                                                      : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, pfnOurs));
     OnAttached();
     return TRUE;
 }
@@ -42,8 +50,13 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
 }
 
 void CWnd::Detach() {
-    if (::IsWindow(m_hWnd))
-        ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, reinterpret_cast<LONG_PTR>(m_pfnSuper));
+    if (::IsWindow(m_hWnd)) {
+        LONG_PTR pfnSuper = reinterpret_cast<LONG_PTR>(m_pfnSuper);
+        if (m_bUnicode)
+            ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, pfnSuper);
+        else
+            ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, pfnSuper);
+    }
     for (CWnd** ppLink = &g_pAttached; *ppLink; ppLink = &(*ppLink)->m_pNextAttached) {
         if (*ppLink == this) {
             *ppLink = m_pNextAttached;
@@ -117,7 +130,7 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 LRESULT CWnd::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (m_pfnSuper)
-        return ::CallWindowProcA(m_pfnSuper, m_hWnd, message, wParam, lParam);
+        return CallSuper(m_pfnSuper, m_bUnicode, m_hWnd, message, wParam, lParam);
     return ::DefWindowProcA(m_hWnd, message, wParam, lParam);
 }
 
@@ -131,8 +144,9 @@ LRESULT CALLBACK CWnd::StaticWindowProc(HWND hWnd, UINT message, WPARAM wParam, 
         // Put the original procedure back while the window is still valid,
         // then let it finish the destruction.
         WNDPROC pfnSuper = pWnd->m_pfnSuper;
+        bool bUnicode = pWnd->m_bUnicode;
         pWnd->Detach();
-        return ::CallWindowProcA(pfnSuper, hWnd, message, wParam, lParam);
+        return CallSuper(pfnSuper, bUnicode, hWnd, message, wParam, lParam);
     }
     return pWnd->WindowProc(message, wParam, lParam);
 }

@@ -13,6 +13,11 @@
 // reflected: the child's object, when it has one, answers with CtlColor, and a
 // non-null brush it returns is the answer to the request.
 //
+// A Unicode window (one created by CreateWindowExW) keeps its Unicode
+// procedure when it is attached, so that its text keeps every character:
+// its object then gets text messages in their W form and must not read
+// their text as ANSI.
+//
 // A CWnd that was not attached only names the window and never destroys or
 // detaches it.
 //
@@ -86,5 +91,6 @@ private:
     void Detach();
 
     WNDPROC m_pfnSuper;
+    bool m_bUnicode = false;  // the window takes its messages in UTF-16
     CWnd* m_pNextAttached = NULL;  // the process's list of attached windows
 };

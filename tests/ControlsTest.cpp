@@ -29,33 +29,21 @@ private:
     CWnd m_host;
 };
 
-// Counts its paints, to tell whether a setter repainted before returning.
-class CountingLabel : public CStaticEx {
-public:
-    int paints = 0;
-
-protected:
-    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        if (message == WM_PAINT)
-            ++paints;
-        return CStaticEx::WindowProc(message, wParam, lParam);
-    }
-};
-
-bool HasPixelNear(HWND hWnd, COLORREF colour) {
+// What the window itself holds of its client area, read from its own DC:
+// what it has drawn, whether or not the screen shows it yet.
+Pixels WindowPixels(HWND hWnd) {
     RECT client;
     GetClientRect(hWnd, &client);
+    std::vector<COLORREF> colours;
     HDC hDC = GetDC(hWnd);
-    bool found = false;
-    for (int y = 0; y < client.bottom && !found; ++y)
-        for (int x = 0; x < client.right && !found; ++x) {
-            COLORREF c = GetPixel(hDC, x, y);
-            found = abs(GetRValue(c) - GetRValue(colour)) < 60 && abs(GetGValue(c) - GetGValue(colour)) < 60 &&
-                    abs(GetBValue(c) - GetBValue(colour)) < 60;
-        }
+    for (int y = 0; y < client.bottom; ++y)
+        for (int x = 0; x < client.right; ++x)
+            colours.push_back(GetPixel(hDC, x, y));
     ReleaseDC(hWnd, hDC);
-    return found;
+    return Pixels(client.right, client.bottom, colours);
 }
+
+bool HasPixelNear(HWND hWnd, COLORREF colour) { return InkCount(WindowPixels(hWnd), InkOf(colour, 59)) > 0; }
 }  // namespace
 
 TEST(CStaticEx, RescalesTheStockFontHeight) {
@@ -138,29 +126,35 @@ TEST(CStaticEx, AnswersOnlyStaticColourRequestsButAlwaysWithItsBrush) {
     DeleteDC(hDC);
 }
 
+// What each setter shows is on the screen when it returns, before any paint
+// message could be handled; the cursor changes nothing there.
 TEST(CStaticEx, SettersRepaintBeforeTheyReturn) {
     HostDialog host(IDD_SETUP_DIALOG);
-    CountingLabel label;
+    CStaticEx label;
     label.SubclassWindow(host.Item(IDC_LINK));
     UpdateWindow(host.Get());
 
-    int before = label.paints;
     label.SetTextColor(RGB(255, 0, 0));
-    EXPECT_GT(label.paints, before) << "SetTextColor repainted";
-    EXPECT_TRUE(HasPixelNear(label.m_hWnd, RGB(255, 0, 0))) << "in the new colour";
+    EXPECT_TRUE(HasPixelNear(label.m_hWnd, RGB(255, 0, 0))) << "SetTextColor repainted in the new colour";
 
-    before = label.paints;
     label.SetUnderline(TRUE);
-    EXPECT_GT(label.paints, before) << "SetUnderline repainted";
+    const InkTest red = InkOf(RGB(255, 0, 0));
+    Pixels shown = WindowPixels(label.m_hWnd);
+    EXPECT_GE(LongestInkRun(shown, red) * 10, FindInk(shown, red).Width() * 9) << "SetUnderline repainted";
     EXPECT_EQ(1, label.GetLogFont().lfUnderline);
     LOGFONTA actual = {};
     GetObjectA(label.GetFont(), sizeof(actual), &actual);
     EXPECT_EQ(1, actual.lfUnderline);
     EXPECT_EQ(label.GetLogFont().lfHeight, actual.lfHeight) << "the rescaled height is kept";
 
-    before = label.paints;
+    // Black over the label stays there unless the label repaints.
+    HDC hDC = GetDC(label.m_hWnd);
+    RECT client;
+    GetClientRect(label.m_hWnd, &client);
+    FillRect(hDC, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
+    ReleaseDC(label.m_hWnd, hDC);
     label.SetHoverCursor(LoadCursorA(NULL, MAKEINTRESOURCEA(32649)));
-    EXPECT_EQ(before, label.paints) << "the cursor needs no repaint";
+    EXPECT_FALSE(HasPixelNear(label.m_hWnd, RGB(255, 0, 0))) << "the cursor needs no repaint";
 }
 
 // The static control draws with the font it was handed, whatever the colour

@@ -8,6 +8,11 @@
 
 namespace testing_support {
 
+namespace {
+// A keyboard's fastest repeat rate: 30 a second.
+const DWORD kKeyRepeatMs = 33;
+}  // namespace
+
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD pollMs) {
     DWORD start = GetTickCount();
     while (!condition()) {
@@ -94,6 +99,18 @@ void TypeKey(WORD vk, WORD modifier) {
         inputs.push_back(up);
     }
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+}
+
+void HoldKey(WORD vk, int nRepeats) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    for (int i = 0; i <= nRepeats; ++i) {
+        SendInput(1, &input, sizeof(INPUT));
+        Sleep(kKeyRepeatMs);
+    }
+    input.ki.dwFlags = KEYEVENTF_KEYUP;
+    SendInput(1, &input, sizeof(INPUT));
 }
 
 ThreadFreeze::ThreadFreeze(DWORD threadId)

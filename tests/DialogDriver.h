@@ -13,6 +13,26 @@ namespace testing_support {
 // The engine download page, written out: the address the user must reach,
 // not the setting the program is built with.
 const char kDownloadAddress[] = "https://vantrellis.com/products/downloads/engine.php";
+// The home page as the browser is given it.
+const char kHomePage[] = "https://vantrellis.com/";
+
+// What the setup dialog's message label shows, written out as the user reads
+// it.
+const char kSuccessText[] =
+    "Action/Restriction was installed successfully.\r\n\r\nPress 'Finish' button to close setup program";
+const char kNoEngineText[] =
+    "There was an error during installation.\r\nThere isn't installed any Vantrellis engine. Please press "
+    "'Engine' button to download Vantrellis engine from our website.";
+const char kNoSeEngineText[] =
+    "There was an error during installation.\r\nThere isn't installed Vantrellis SE engine. Please press "
+    "'Engine' button to download Vantrellis SE engine from our website.";
+const char kCopyErrorText[] = "There was an error during copying some files.";
+const char kInUseText[] =
+    "There was an error during copying some files.\r\nPlease exit MS Outlook or stop Vantrellis service and "
+    "exit Vantrellis admin (it depends on what version of Vantrellis is installed). Then try to press 'Install' "
+    "button again.";
+const char kAfterDownloadText[] =
+    "Please install downloaded Vantrellis engine.\r\nThen try to press 'Install' button again.";
 
 // Polls every pollMs until the condition holds; false when the time ran out.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000, DWORD pollMs = 20);
@@ -43,6 +63,10 @@ void BringToFront(HWND hWnd);
 void ClickAt(int x, int y, int nClicks = 1);
 // Types one key, with a modifier held (VK_MENU for Alt) when not 0.
 void TypeKey(WORD vk, WORD modifier = 0);
+// Holds a key down while the keyboard repeats it nRepeats times at its
+// fastest rate, then lets it go: every repeat comes as a key-down message
+// with the previous-state bit set, as from a real keyboard.
+void HoldKey(WORD vk, int nRepeats);
 // Clicks the button until its window is gone, as a user clicks again when
 // the first click came too early to count; false when it never went.
 bool ClickToClose(HWND hDlg, int id);

@@ -11,13 +11,12 @@
 #include "InstallFixture.h"
 #include "SetupRun.h"
 #include "resource.h"
-#include "ui/SetupTexts.h"
 
 using namespace testing_support;
 
 namespace {
 // The program's private messages, written out.
-const UINT kProgressMessage = 0x8002, kInstallMessage = 0x8003, kShowReadmeMessage = 0x8004;
+const UINT kProgressMessage = 0x8002, kInstallMessage = 0x8003;
 const char kBoxCaption[] = "Vantrellis Setup";
 
 // setup.exe in the middle of a pass: one plug-in file of the edition is held
@@ -67,7 +66,7 @@ private:
     HANDLE m_hHeld = INVALID_HANDLE_VALUE;
 };
 
-const std::string kInUseOutcome = std::string(SETUP_TEXT_COPY_ERROR) + SETUP_TEXT_IN_USE_HINT;
+const std::string kInUseOutcome = kInUseText;
 
 bool CloseBoxGreyed(HWND hDlg) {
     return WaitUntil([&] { return DarkPixelsOnScreen(CloseBoxRect(hDlg)) == 0; }, 5000);
@@ -165,7 +164,7 @@ TEST(EndToEndPass, ADoubleClickWhileTheProgramIsBusyRunsOnePass) {
         bool engine;
         const char* caption;
         const char* text;
-    } rows[] = {{true, "&Finish", SETUP_TEXT_SUCCESS}, {false, "&Engine", SETUP_TEXT_NO_ENGINE}};
+    } rows[] = {{true, "&Finish", kSuccessText}, {false, "&Engine", kNoEngineText}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.caption);
         BrowserRecorder browser;
@@ -224,28 +223,38 @@ TEST(EndToEndPass, ClicksAndKeysQueuedDuringAPassDoNotActAfterIt) {
     }
 }
 
+// A report handles what waits for the dialog: forged reports, and a window
+// command that shows on the screen (the dialog maximised). The restriction is
+// held open too, so that its box holds the pass right after that report.
 TEST(EndToEndPass, ProgressReportsHandleWhatWaits) {
-    HeldPass pass("lb\\Actions\\archive.dll", true);
+    HeldPass pass("lb\\Actions\\archive.dll", false);
+    const std::string restriction = pass.engines / "lb\\Restrictions\\sender.dll";
+    WriteFile(restriction, "sender v1");
+    HANDLE hRestriction = CreateFileA(restriction.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
     ASSERT_TRUE(pass.Start());
+    const HWND hFirstBox = pass.hBox;
     {
         // Queued behind the box's OK: the next file's report must handle
         // them, forged reports inside a real one among them.
         ThreadFreeze busy(pass.run.ThreadId());
         pass.PostBoxOk();
         ForgeProgressReports(pass.hDlg, pass.run, false);
-        PostMessageA(pass.hDlg, kShowReadmeMessage, 0, 0);
+        PostMessageA(pass.hDlg, WM_SYSCOMMAND, SC_MAXIMIZE, 0);
     }
-    HWND hReadme = WaitForProgramDialog(pass.run.Id(), IDC_README_EDIT, 20000);
-    ASSERT_TRUE(hReadme);
+    HWND hBox = NULL;
+    ASSERT_TRUE(WaitUntil([&] {
+        hBox = FindMessageBox(pass.run.Id(), kBoxCaption);
+        return hBox && hBox != hFirstBox;
+    }));
+    EXPECT_TRUE(IsZoomed(pass.hDlg)) << "handled inside the pass";
     EXPECT_FALSE(ItemEnabled(pass.hDlg, IDOK)) << "still in the pass";
     EXPECT_TRUE(ItemVisible(pass.hDlg, IDC_INSTALLING));
     EXPECT_FALSE(ItemVisible(pass.hDlg, IDC_MESSAGE)) << "no outcome yet";
-    EXPECT_FALSE(FileExists(pass.engines / "lb\\Restrictions\\sender.dll")) << "the restriction comes later";
+    EXPECT_EQ(0u, CloseMessageBox(hBox).find("It was not possible to copy file to " + restriction));
+    CloseHandle(hRestriction);
 
-    ASSERT_TRUE(ClickToClose(hReadme, IDOK));
     ASSERT_TRUE(ButtonReads(pass.hDlg, "&Install"));
     EXPECT_EQ(kInUseOutcome, ItemText(pass.hDlg, IDC_MESSAGE));
-    EXPECT_EQ("sender v2", Content(pass.engines / "lb\\Restrictions\\sender.dll"));
     AltF4(pass.hDlg);
     EXPECT_TRUE(pass.run.Ended(10000));
     EXPECT_EQ(0u, pass.run.ExitCode()) << "ended, not crashed";

@@ -3,6 +3,9 @@
 // their buttons, close its message boxes.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
+
 #include "DialogDriver.h"
 #include "FileSystemSupport.h"
 #include "InstallFixture.h"
@@ -11,7 +14,6 @@
 #include "Settings.h"
 #include "platform/Gdi.h"
 #include "resource.h"
-#include "ui/SetupTexts.h"
 
 using namespace testing_support;
 TEST(EndToEnd, NoEngineThenDownloadThenInstallIntoEveryEditionThenFinish) {
@@ -26,12 +28,12 @@ TEST(EndToEnd, NoEngineThenDownloadThenInstallIntoEveryEditionThenFinish) {
 
     Click(hDlg, IDOK);
     ASSERT_TRUE(ButtonReads(hDlg, "&Engine"));
-    EXPECT_EQ(SETUP_TEXT_NO_ENGINE, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_EQ(kNoEngineText, ItemText(hDlg, IDC_MESSAGE));
     SaveScreenshot(hDlg, "3-no-engine");
 
     Click(hDlg, IDOK);
     ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
-    EXPECT_EQ(SETUP_TEXT_AFTER_DOWNLOAD, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_EQ(kAfterDownloadText, ItemText(hDlg, IDC_MESSAGE));
     EXPECT_EQ(std::vector<std::string>{kDownloadAddress}, browser.WaitForAddresses(1));
     SaveScreenshot(hDlg, "4-after-download");
 
@@ -43,7 +45,7 @@ TEST(EndToEnd, NoEngineThenDownloadThenInstallIntoEveryEditionThenFinish) {
 
     Click(hDlg, IDOK);
     ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
-    EXPECT_EQ(SETUP_TEXT_SUCCESS, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_EQ(kSuccessText, ItemText(hDlg, IDC_MESSAGE));
     SaveScreenshot(hDlg, "7-success");
 
     Click(hDlg, IDOK);
@@ -57,13 +59,33 @@ TEST(EndToEnd, NoEngineThenDownloadThenInstallIntoEveryEditionThenFinish) {
     SetFileAttributesA((engines / "lb\\Actions\\archive.dll").c_str(), FILE_ATTRIBUTE_NORMAL);
 }
 
-TEST(EndToEnd, AFileInUseIsReportedAndTheRetrySucceedsOnceReleased) {
-    TempFolder package, engines;
-    TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
+namespace {
+// An edition whose restriction the mail client holds open until Release.
+struct HeldRestriction {
+    TempFolder engines;
+    TestEdition lb{0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions"};
     std::string busy = engines / "lb\\Restrictions\\sender.dll";
-    WriteFile(busy, "sender v1");
-    HANDLE hHeld = CreateFileA(busy.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+    HANDLE hHeld = Hold(busy);
+
+    ~HeldRestriction() { Release(); }
+    void Release() {
+        if (hHeld != INVALID_HANDLE_VALUE)
+            CloseHandle(hHeld);
+        hHeld = INVALID_HANDLE_VALUE;
+    }
+    static HANDLE Hold(const std::string& path) {
+        WriteFile(path, "sender v1");
+        return CreateFileA(path.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    }
+};
+}  // namespace
+
+TEST(EndToEnd, AFileInUseIsReportedAndTheRetrySucceedsOnceReleased) {
+    TempFolder package;
+    HeldRestriction held;
+    const TempFolder& engines = held.engines;
+    const std::string& busy = held.busy;
+    ASSERT_NE(INVALID_HANDLE_VALUE, held.hHeld);
 
     SetupRun run(package, false);
     HWND hDlg = run.SetupDialog();
@@ -79,15 +101,15 @@ TEST(EndToEnd, AFileInUseIsReportedAndTheRetrySucceedsOnceReleased) {
     EXPECT_EQ(" (0x20)", text.substr(text.size() - 7));
 
     ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
-    EXPECT_EQ(std::string(SETUP_TEXT_COPY_ERROR) + SETUP_TEXT_IN_USE_HINT, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_EQ(kInUseText, ItemText(hDlg, IDC_MESSAGE));
     SaveScreenshot(hDlg, "6-file-in-use");
     EXPECT_EQ("forward v2", Content(engines / "lb\\Actions\\mail\\forward.dll")) << "the other files were copied";
 
-    CloseHandle(hHeld);  // the user closed the mail client
+    held.Release();  // the user closed the mail client
     EXPECT_EQ("sender v1", Content(busy)) << "the file in use was left as it was";
     Click(hDlg, IDOK);
     ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
-    EXPECT_EQ(SETUP_TEXT_SUCCESS, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_EQ(kSuccessText, ItemText(hDlg, IDC_MESSAGE));
     EXPECT_EQ("sender v2", Content(busy));
     Click(hDlg, IDOK);
     EXPECT_TRUE(run.Ended(10000));
@@ -104,13 +126,22 @@ TEST(EndToEnd, WithoutAReadmeNoReadmeDialogComes) {
     EXPECT_TRUE(run.Ended(10000)) << "closing the dialog ends the program";
 }
 
-TEST(EndToEnd, TheReadmeComesFirstAndContinueReturnsToSetup) {
+namespace {
+// setup.exe beside a package with a readme, started and waited for until the
+// readme is on the screen over the setup dialog.
+struct ReadmeOnScreen {
     TempFolder package;
-    SetupRun run(package, true);
+    SetupRun run{package, true};
     HWND hDlg = run.SetupDialog();
-    ASSERT_TRUE(hDlg);
-    HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
-    ASSERT_TRUE(hReadme);
+    HWND hReadme = hDlg ? run.ReadmeDialog() : NULL;
+};
+}  // namespace
+
+TEST(EndToEnd, TheReadmeComesFirstAndContinueReturnsToSetup) {
+    ReadmeOnScreen started;
+    ASSERT_TRUE(started.hDlg && started.hReadme);
+    const SetupRun& run = started.run;
+    HWND hDlg = started.hDlg, hReadme = started.hReadme;
     EXPECT_EQ("Vantrellis plug-ins\r\n\r\nThank you for installing.\r\n", ItemText(hReadme, IDC_README_EDIT));
     EXPECT_EQ(hDlg, GetWindow(hReadme, GW_OWNER));
     EXPECT_FALSE(IsWindowEnabled(hDlg)) << "the setup dialog waits for the readme";
@@ -267,7 +298,7 @@ void WalkEveryState(const DpiCase& c, DrawnHeights* heights) {
     ASSERT_TRUE(run.Started());
     HWND hDlg = run.SetupDialog();
     ASSERT_TRUE(hDlg);
-    HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
+    HWND hReadme = run.ReadmeDialog();
     ASSERT_TRUE(hReadme);
     EXPECT_TRUE(InsideWorkArea(hReadme));
     heights->readmeText = ReadmeTextHeight(hReadme);
@@ -353,7 +384,7 @@ TEST(EndToEnd, APackageInAFolderOutsideTheCodePageIsFoundAndInstalled) {
 
     Click(hDlg, IDOK);
     ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
-    EXPECT_EQ(SETUP_TEXT_SUCCESS, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_EQ(kSuccessText, ItemText(hDlg, IDC_MESSAGE));
     EXPECT_EQ("forward v2", Content(engines / "lb\\Actions\\mail\\forward.dll"));
     EXPECT_EQ("sender v2", Content(engines / "lb\\Restrictions\\sender.dll"));
     Click(hDlg, IDOK);
@@ -382,7 +413,7 @@ TEST(EndToEnd, APackageTooDeepToListIsAFailureAndNeverSuccess) {
     EXPECT_EQ(" (0xce)", text.substr(text.size() - 7));
 
     ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
-    EXPECT_EQ(SETUP_TEXT_COPY_ERROR, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_EQ(kCopyErrorText, ItemText(hDlg, IDC_MESSAGE));
     EXPECT_FALSE(FileExists(engines / "lb\\Actions\\archive.dll"));
     PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
     EXPECT_TRUE(run.Ended(10000));
@@ -402,7 +433,7 @@ TEST(EndToEnd, ALinkLoopAndAnEditionInsideThePackageAreCopiedOnce) {
 
     Click(hDlg, IDOK);
     ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
-    EXPECT_EQ(SETUP_TEXT_SUCCESS, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_EQ(kSuccessText, ItemText(hDlg, IDC_MESSAGE));
     EXPECT_EQ("forward v2", Content(inside + "Actions\\mail\\forward.dll"));
     EXPECT_EQ("sender v2", Content(engines / "lb\\Restrictions\\sender.dll"));
     EXPECT_FALSE(FolderExists(inside + "Actions\\loop")) << "the loop is not followed round";
@@ -416,16 +447,19 @@ TEST(EndToEnd, AHugeReadmeShowsItsHeadAndTheProgramKeepsAnswering) {
     std::string lines;
     for (int i = 0; lines.size() < kFileBytes; ++i)
         lines += "A line of a very long readme, numbered so that no two look alike: " + std::to_string(i) + "\r\n";
-    // The first 256 KiB, up to and with the last line end in them.
+    // The first 256 KiB, up to and with the last line end in them, and a
+    // line that says where the rest is.
     std::string linesHead = lines.substr(0, 256 * 1024);
-    linesHead = linesHead.substr(0, linesHead.rfind('\n') + 1);
+    linesHead = linesHead.substr(0, linesHead.rfind('\n') + 1) + "[... the rest of the text is in readme.txt]";
     const struct {
         const char* what;
         std::string content, shown;
     } cases[] = {
         {"many lines", lines, linesHead},
         // Wrapping 256 KiB of one paragraph once held the program for minutes.
-        {"one endless line", std::string(kFileBytes, 'x'), std::string(16 * 1024, 'x')},
+        {"one endless line", std::string(kFileBytes, 'x'),
+         std::string(16 * 1024, 'x') + " [... the rest of this line is in readme.txt]\r\n"
+                                      "[... the rest of the text is in readme.txt]"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -434,7 +468,7 @@ TEST(EndToEnd, AHugeReadmeShowsItsHeadAndTheProgramKeepsAnswering) {
         SetupRun run(package, false);
         HWND hDlg = run.SetupDialog();
         ASSERT_TRUE(hDlg);
-        HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
+        HWND hReadme = run.ReadmeDialog();
         ASSERT_TRUE(hReadme) << "the readme comes, however large the file";
         std::string shown = ItemText(hReadme, IDC_README_EDIT);
         EXPECT_EQ(c.shown.size(), shown.size());
@@ -448,4 +482,248 @@ TEST(EndToEnd, AHugeReadmeShowsItsHeadAndTheProgramKeepsAnswering) {
         PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
         EXPECT_TRUE(run.Ended(10000));
     }
+}
+
+namespace {
+struct ReadmeSearch {
+    DWORD processId;
+    std::vector<HWND> found;
+};
+
+BOOL CALLBACK CollectReadme(HWND hWnd, LPARAM lParam) {
+    ReadmeSearch* pSearch = reinterpret_cast<ReadmeSearch*>(lParam);
+    DWORD owner = 0;
+    GetWindowThreadProcessId(hWnd, &owner);
+    if (owner == pSearch->processId && IsWindowVisible(hWnd) && GetDlgItem(hWnd, IDC_README_EDIT) &&
+        WindowText(hWnd) == "Setup for Vantrellis Actions/Restrictions")
+        pSearch->found.push_back(hWnd);
+    return TRUE;
+}
+
+// The readme dialogs of the process on the screen.
+std::vector<HWND> ReadmeDialogs(DWORD processId) {
+    ReadmeSearch search = {processId, {}};
+    EnumWindows(&CollectReadme, reinterpret_cast<LPARAM>(&search));
+    return search.found;
+}
+
+void PostReadmeRequests(HWND hDlg, int n) {
+    for (int i = 0; i < n; ++i)
+        PostMessageA(hDlg, WM_APP + 4, 0, 0);
+}
+}  // namespace
+
+// Any program can post the readme request: 3,000 of them once opened readme
+// dialogs inside each other until the stack ran out. Posted messages are
+// handled in turn, so the install request posted after them shows, once its
+// outcome is on the screen, that every one of them has been handled.
+TEST(EndToEnd, TheReadmeIsShownOncePerRunHoweverOftenItIsAskedFor) {
+    ReadmeOnScreen started;
+    ASSERT_TRUE(started.hDlg && started.hReadme);
+    const SetupRun& run = started.run;
+    HWND hDlg = started.hDlg, hReadme = started.hReadme;
+
+    PostReadmeRequests(hDlg, 3000);  // while the readme is open
+    PostMessageA(hDlg, WM_APP + 3, 0, 0);
+    ASSERT_TRUE(ButtonReads(hDlg, "&Engine"));
+    EXPECT_EQ(std::vector<HWND>{hReadme}, ReadmeDialogs(run.Id()));
+    ASSERT_TRUE(ClickToClose(hReadme, IDOK));
+
+    TempFolder engines;
+    TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
+    PostMessageA(hDlg, WM_APP + 3, 0, 0);
+    PostReadmeRequests(hDlg, 3000);  // after it, and during a pass
+    ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
+    EXPECT_TRUE(ReadmeDialogs(run.Id()).empty());
+    EXPECT_FALSE(run.Ended(0)) << "the program still runs";
+    PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(run.Ended(10000));
+}
+
+// Holding Enter down once pressed the button again with every repeat of the
+// key: 45 download pages, or "&Finish" pressed before the outcome could be
+// read, or "&Install" pressed by the Enter that closed the readme. A click on
+// the home page link after the key is let go is handled after every repeat:
+// once its page has opened, the dialog shows what one press did.
+TEST(EndToEnd, AKeyHeldDownPressesOnce) {
+    const struct {
+        const char* what;
+        bool readme, engine;
+        const char* caption;
+        const char* text;  // null: the message label is still hidden
+    } rows[] = {
+        {"no engine", false, false, "&Engine", kNoEngineText},
+        {"an engine", false, true, "&Finish", kSuccessText},
+        {"the readme closed", true, false, "&Install", NULL},
+    };
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.what);
+        BrowserRecorder browser;
+        TempFolder package, engines;
+        std::unique_ptr<TestEdition> edition;
+        if (row.engine)
+            edition.reset(new TestEdition(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions"));
+        SetupRun run(package, row.readme);
+        HWND hDlg = run.SetupDialog();
+        ASSERT_TRUE(hDlg);
+        HWND hTarget = hDlg;
+        if (row.readme) {
+            hTarget = run.ReadmeDialog();
+            ASSERT_TRUE(hTarget);
+        }
+        BringToFront(hTarget);
+        HoldKey(VK_RETURN, 40);
+        Click(hDlg, IDC_LINK);
+        ASSERT_TRUE(WaitUntil([&] {
+            std::vector<std::string> opened = browser.Addresses();
+            return std::find(opened.begin(), opened.end(), kHomePage) != opened.end();
+        }, 15000));
+        EXPECT_EQ(std::vector<std::string>{kHomePage}, browser.Addresses());
+        EXPECT_FALSE(run.Ended(0)) << "the program still runs";
+        EXPECT_EQ(row.caption, ItemText(hDlg, IDOK)) << ItemText(hDlg, IDC_MESSAGE);
+        if (row.text)
+            EXPECT_EQ(row.text, ItemText(hDlg, IDC_MESSAGE));
+        else
+            EXPECT_FALSE(ItemVisible(hDlg, IDC_MESSAGE)) << "no pass has run";
+        EXPECT_TRUE(ReadmeDialogs(run.Id()).empty());
+        PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(run.Ended(10000));
+    }
+}
+
+namespace {
+// While it lives, the prefix opens https addresses with the opener probe,
+// which writes down each address and the process that started it.
+class OpenerRecorder {
+public:
+    struct Opened {
+        std::string address, parent;
+    };
+
+    OpenerRecorder() : m_log(ModuleFolder() + "opener.log") {
+        DeleteFileA(m_log.c_str());
+        RegCreateKeyExA(HKEY_LOCAL_MACHINE, "Software\\Classes\\https\\shell\\open\\command", 0, NULL, 0,
+                        KEY_QUERY_VALUE | KEY_SET_VALUE, NULL, &m_hKey, NULL);
+        char previous[1024] = "";
+        DWORD size = sizeof(previous);
+        if (RegQueryValueExA(m_hKey, NULL, NULL, NULL, reinterpret_cast<BYTE*>(previous), &size) == ERROR_SUCCESS)
+            m_previous = previous;
+        Set("\"" + ModuleFolder() + "opener_probe.exe\" \"" + m_log + "\" \"%1\"");
+    }
+    ~OpenerRecorder() {
+        Set(m_previous);
+        RegCloseKey(m_hKey);
+    }
+    OpenerRecorder(const OpenerRecorder&) = delete;
+    OpenerRecorder& operator=(const OpenerRecorder&) = delete;
+
+    std::vector<Opened> WaitFor(size_t n) {
+        std::vector<Opened> opened;
+        WaitUntil([&] { return (opened = Read()).size() >= n; }, 15000);
+        return opened;
+    }
+
+private:
+    void Set(const std::string& command) {
+        RegSetValueExA(m_hKey, NULL, 0, REG_SZ, reinterpret_cast<const BYTE*>(command.c_str()),
+                       static_cast<DWORD>(command.size() + 1));
+    }
+    std::vector<Opened> Read() const {
+        std::vector<Opened> opened;
+        std::string content;
+        ReadFile(m_log, &content);
+        size_t start = 0;
+        for (size_t end; (end = content.find('\n', start)) != std::string::npos; start = end + 1) {
+            std::string line = content.substr(start, end - start);
+            size_t space = line.find(' ');
+            size_t next = line.find(' ', space + 1);
+            opened.push_back({line.substr(0, space), line.substr(space + 1, next - space - 1)});
+        }
+        return opened;
+    }
+
+    std::string m_log, m_previous;
+    HKEY m_hKey = NULL;
+};
+
+// Opens a page from every place that opens one, in this order: the readme's
+// link, the setup dialog's link, "&Engine". waitFor(n) waits until the n-th
+// page has been opened.
+void OpenEveryPage(const std::function<void(size_t)>& waitFor) {
+    ReadmeOnScreen started;
+    ASSERT_TRUE(started.hDlg && started.hReadme);
+    const SetupRun& run = started.run;
+    HWND hDlg = started.hDlg, hReadme = started.hReadme;
+    Click(hReadme, IDC_LINK);
+    waitFor(1);
+    ASSERT_TRUE(ClickToClose(hReadme, IDOK));
+    Click(hDlg, IDC_LINK);
+    waitFor(2);
+    Click(hDlg, IDOK);
+    ASSERT_TRUE(ButtonReads(hDlg, "&Engine"));
+    Click(hDlg, IDOK);
+    ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
+    waitFor(3);
+    PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(run.Ended(10000));
+}
+}  // namespace
+
+// The program runs elevated; the pages it opens must not: the desktop shell
+// opens them, as the user who started the program. (Here Wine gives every
+// process, the shell too, a full administrator's token: what can be seen is
+// that the shell's process, not setup.exe, starts what opens the page.)
+TEST(EndToEnd, EveryPageOpensInTheBrowserThroughTheDesktopShell) {
+    BrowserRecorder browser;
+    OpenEveryPage([&](size_t n) { browser.WaitForAddresses(n); });
+    EXPECT_EQ((std::vector<std::string>{kHomePage, kHomePage, kDownloadAddress}), browser.Addresses());
+
+    OpenerRecorder opener;
+    OpenEveryPage([&](size_t n) { opener.WaitFor(n); });
+    std::vector<OpenerRecorder::Opened> opened = opener.WaitFor(3);
+    ASSERT_EQ(3u, opened.size());
+    const char* expected[] = {"https://vantrellis.com", "https://vantrellis.com", kDownloadAddress};
+    for (size_t i = 0; i < opened.size(); ++i) {
+        EXPECT_EQ(expected[i], opened[i].address) << i;
+        EXPECT_EQ("explorer.exe", opened[i].parent) << opened[i].address << ": opened by the desktop shell";
+    }
+}
+
+namespace {
+void SendKey(WORD vk, DWORD flags) {
+    INPUT input = {};
+    input.type = INPUT_KEYBOARD;
+    input.ki.wVk = vk;
+    input.ki.dwFlags = flags;
+    SendInput(1, &input, sizeof(INPUT));
+}
+}  // namespace
+
+// Enter goes down on "&Install" and comes up in the failure box that the pass
+// opened: the next press of Enter is a press again, and retries.
+TEST(EndToEnd, EnterLetGoInABoxStillPressesTheButtonNextTime) {
+    TempFolder package;
+    HeldRestriction held;
+    SetupRun run(package, false);
+    HWND hDlg = run.SetupDialog();
+    ASSERT_TRUE(hDlg);
+    BringToFront(hDlg);
+    SendKey(VK_RETURN, 0);
+    HWND hBox = NULL;
+    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), "Vantrellis Setup")) != NULL; }));
+    BringToFront(hBox);
+    SendKey(VK_RETURN, KEYEVENTF_KEYUP);
+    // The box is closed with its OK button once it has taken the key-up.
+    ASSERT_TRUE(WaitUntil([] { return !(GetAsyncKeyState(VK_RETURN) & 0x8000); }));
+    CloseMessageBox(hBox);
+    ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
+    EXPECT_EQ(kInUseText, ItemText(hDlg, IDC_MESSAGE));
+
+    held.Release();
+    BringToFront(hDlg);
+    TypeKey(VK_RETURN);
+    ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
+    EXPECT_EQ("sender v2", Content(held.busy));
+    PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    EXPECT_TRUE(run.Ended(10000));
 }

@@ -190,7 +190,7 @@ TEST(PlantedDll, NoneIsLoadedOnAnyPathAndTheProgramWorks) {
     const std::string& controls = cleanRun.seen["comctl32.dll"];
     EXPECT_NE(std::string::npos, Lower(controls).find("\\x86_microsoft.windows.common-controls_6595b64144ccf1df_6.0."))
         << controls;
-    EXPECT_TRUE(cleanRun.seen.count("shell32.dll")) << "the shell was loaded to open the address";
+    EXPECT_TRUE(cleanRun.seen.count("ole32.dll")) << "COM was loaded to open the address through the desktop shell";
 
     // The same again with a marker planted under each of those names.
     TempFolder package;

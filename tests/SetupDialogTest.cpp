@@ -2,9 +2,15 @@
 // button's states, the readme cases. A helper thread plays the user.
 #include <gtest/gtest.h>
 
+#include <set>
+
+#include <windows.h>
+#include <tlhelp32.h>
+
 #include "DialogDriver.h"
 #include "ScreenPixels.h"
 #include "InstallFixture.h"
+#include "ReadmeSamples.h"
 #include "install/SetupPaths.h"
 #include "install/InstallFlags.h"
 #include "install/SetupMessages.h"
@@ -13,26 +19,20 @@
 #include "ui/InstallOutcome.h"
 #include "ui/ReadmeDlg.h"
 #include "ui/SetupDlg.h"
-#include "ui/SetupTexts.h"
 
 using namespace testing_support;
 
 TEST(InstallOutcome, FirstMatchingRuleWins) {
-    const std::string inUse = std::string(SETUP_TEXT_COPY_ERROR) + SETUP_TEXT_IN_USE_HINT;
     const struct {
         DWORD flags;
         std::string text;
         const char* caption;
         int state;
     } cases[] = {
-        {0x0, SETUP_TEXT_SUCCESS, "&Finish", 1},
-        {0x1, SETUP_TEXT_NO_ENGINE, "&Engine", 2},
-        {0x3, SETUP_TEXT_NO_ENGINE, "&Engine", 2},
-        {0x2, SETUP_TEXT_NO_SE_ENGINE, "&Engine", 2},
-        {0x4, SETUP_TEXT_COPY_ERROR, "&Install", 0},
-        {0x7, SETUP_TEXT_COPY_ERROR, "&Install", 0},
-        {0xC, inUse, "&Install", 0},
-        {0xF, inUse, "&Install", 0},
+        {0x0, kSuccessText, "&Finish", 1},      {0x1, kNoEngineText, "&Engine", 2},
+        {0x3, kNoEngineText, "&Engine", 2},     {0x2, kNoSeEngineText, "&Engine", 2},
+        {0x4, kCopyErrorText, "&Install", 0},   {0x7, kCopyErrorText, "&Install", 0},
+        {0xC, kInUseText, "&Install", 0},       {0xF, kInUseText, "&Install", 0},
     };
     for (const auto& c : cases) {
         INSTALL_OUTCOME outcome = ChooseOutcome(c.flags);
@@ -40,10 +40,6 @@ TEST(InstallOutcome, FirstMatchingRuleWins) {
         EXPECT_STREQ(c.caption, outcome.pszCaption) << c.flags;
         EXPECT_EQ(c.state, outcome.nState) << c.flags;
     }
-    EXPECT_EQ("There was an error during copying some files.\r\nPlease exit MS Outlook or stop Vantrellis service "
-              "and exit Vantrellis admin (it depends on what version of Vantrellis is installed). Then try to press "
-              "'Install' button again.",
-              inUse);
 }
 
 namespace {
@@ -87,8 +83,6 @@ protected:
     TempFolder temp;
     TestApp app;
 };
-
-bool CaptionIs(HWND hDlg, const char* caption) { return ItemText(hDlg, IDOK) == caption && ItemEnabled(hDlg, IDOK); }
 }  // namespace
 
 TEST_F(SetupDialogTest, NoEngineThenDownloadThenInstallThenEscape) {
@@ -104,7 +98,6 @@ TEST_F(SetupDialogTest, NoEngineThenDownloadThenInstallThenEscape) {
         std::string firstCaption, noEngineText, afterDownload, successText, fileLabel;
         bool messageHiddenAtStart = false, installingShownAtStart = false;
         bool installingHiddenAfter = false, fileHiddenAfter = false, messageShownAfter = false;
-        int stateAfterFirstPass = -1, stateAfterDownload = -1;
     } seen;
 
     INT_PTR result = RunWithUser(dlg, [&] {
@@ -115,21 +108,19 @@ TEST_F(SetupDialogTest, NoEngineThenDownloadThenInstallThenEscape) {
         seen.installingShownAtStart = ItemVisible(hDlg, IDC_INSTALLING) && ItemVisible(hDlg, IDC_FILE);
 
         Press(hDlg, IDOK);
-        ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Engine"); }));
+        ASSERT_TRUE(ButtonReads(hDlg, "&Engine"));
         seen.noEngineText = ItemText(hDlg, IDC_MESSAGE);
         seen.installingHiddenAfter = !ItemVisible(hDlg, IDC_INSTALLING);
         seen.fileHiddenAfter = !ItemVisible(hDlg, IDC_FILE);
         seen.messageShownAfter = ItemVisible(hDlg, IDC_MESSAGE);
-        seen.stateAfterFirstPass = dlg.GetState();
 
         Press(hDlg, IDOK);
-        ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Install"); }));
+        ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
         seen.afterDownload = ItemText(hDlg, IDC_MESSAGE);
-        seen.stateAfterDownload = dlg.GetState();
 
         edition = new TestEdition(0, engineFolder, engineFolder + "actions", engineFolder + "restrictions");
         PostMessageA(GetDlgItem(hDlg, IDOK), WM_KEYDOWN, VK_RETURN, 0);  // Enter presses the button
-        ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Finish"); }));
+        ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
         seen.successText = ItemText(hDlg, IDC_MESSAGE);
         seen.fileLabel = ItemText(hDlg, IDC_FILE);
 
@@ -141,14 +132,12 @@ TEST_F(SetupDialogTest, NoEngineThenDownloadThenInstallThenEscape) {
     EXPECT_EQ("&Install", seen.firstCaption);
     EXPECT_TRUE(seen.messageHiddenAtStart);
     EXPECT_TRUE(seen.installingShownAtStart);
-    EXPECT_EQ(SETUP_TEXT_NO_ENGINE, seen.noEngineText);
+    EXPECT_EQ(kNoEngineText, seen.noEngineText);
     EXPECT_TRUE(seen.installingHiddenAfter);
     EXPECT_TRUE(seen.fileHiddenAfter);
     EXPECT_TRUE(seen.messageShownAfter);
-    EXPECT_EQ(2, seen.stateAfterFirstPass);
-    EXPECT_EQ(SETUP_TEXT_AFTER_DOWNLOAD, seen.afterDownload);
-    EXPECT_EQ(0, seen.stateAfterDownload);
-    EXPECT_EQ(SETUP_TEXT_SUCCESS, seen.successText);
+    EXPECT_EQ(kAfterDownloadText, seen.afterDownload);
+    EXPECT_EQ(kSuccessText, seen.successText);
     EXPECT_EQ(engineFolder + "restrictions\\r.dll", seen.fileLabel) << "the last file copied";
     EXPECT_EQ(std::vector<std::string>{kDownloadAddress}, browser.WaitForAddresses(1));
     EXPECT_TRUE(FileExists(engineFolder + "actions\\a.dll"));
@@ -163,7 +152,7 @@ TEST_F(SetupDialogTest, FinishEndsTheDialogWithOk) {
     INT_PTR result = RunWithUser(dlg, [&] {
         HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_FILE);
         Press(hDlg, IDOK);  // one plug-in into one edition: success
-        ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Finish"); }));
+        ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
         Press(hDlg, IDOK);
     });
     EXPECT_EQ(IDOK, result);
@@ -177,7 +166,7 @@ TEST_F(SetupDialogTest, ACopyFailureOffersAnotherTry) {
     CSetupDlg dlg;
     app.m_pMainWnd = &dlg;
     std::string text, box;
-    int state = -1;
+    bool freshPass = false;
     // The system menu's Close, as the menu the user opens shows it.
     const auto closeEnabled = [](HWND hDlg) {
         UINT menuState = GetMenuState(GetSystemMenu(hDlg, FALSE), SC_CLOSE, MF_BYCOMMAND);
@@ -192,34 +181,50 @@ TEST_F(SetupDialogTest, ACopyFailureOffersAnotherTry) {
         ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(GetCurrentProcessId(), "Vantrellis Setup")) != NULL; }));
         closeDuring = closeEnabled(hDlg);
         box = CloseMessageBox(hBox);
-        ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Install"); }));
+        ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
         text = ItemText(hDlg, IDC_MESSAGE);
-        state = dlg.GetState();
         closeAfter = closeEnabled(hDlg);
+        Press(hDlg, IDOK);
+        freshPass = WaitUntil([&] { return (hBox = FindMessageBox(GetCurrentProcessId(), "Vantrellis Setup")) != NULL; });
+        if (freshPass)
+            CloseMessageBox(hBox);
+        ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
         PostMessageA(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
     });
     EXPECT_TRUE(closeBefore);
     EXPECT_FALSE(closeDuring) << "Close is greyed while the pass runs";
     EXPECT_TRUE(closeAfter);
-    EXPECT_EQ(SETUP_TEXT_COPY_ERROR, text);
-    EXPECT_EQ(0, state) << "the next press runs a fresh pass";
+    EXPECT_EQ(kCopyErrorText, text);
+    EXPECT_TRUE(freshPass) << "the next press runs a fresh pass";
     EXPECT_EQ(0u, box.find("It was not possible to copy file to " + engineFolder + "actions\\a.dll"));
 }
 
 namespace {
-// The characters the edit control holds and paints, asked of the control
-// itself: the program's ANSI subclass would pass them through the code page.
-std::wstring HeldText(HWND hEdit) {
-    WNDPROC pfnControl = reinterpret_cast<WNDPROC>(GetClassLongPtrW(hEdit, GCLP_WNDPROC));
-    std::wstring text(CallWindowProcW(pfnControl, hEdit, WM_GETTEXTLENGTH, 0, 0) + 1, L'\0');
-    CallWindowProcW(pfnControl, hEdit, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
+// The edit's text as any program asks for it, through the W entry point: a
+// window whose procedure is ANSI passes it through the code page.
+std::wstring WideText(HWND hEdit) {
+    std::wstring text(SendMessageW(hEdit, WM_GETTEXTLENGTH, 0, 0) + 1, L'\0');
+    SendMessageW(hEdit, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(&text[0]));
     return text.c_str();
+}
+
+// The characters the edit stores and paints: its own buffer, which holds
+// UTF-16 only in an edit made as a Unicode window (an ANSI edit keeps code
+// page bytes there).
+std::wstring StoredText(HWND hEdit) {
+    HLOCAL hBuffer = reinterpret_cast<HLOCAL>(SendMessageW(hEdit, EM_GETHANDLE, 0, 0));
+    const wchar_t* pText = static_cast<const wchar_t*>(LocalLock(hBuffer));
+    if (!pText)
+        return L"<no buffer>";
+    std::wstring text(pText, wcsnlen(pText, LocalSize(hBuffer) / sizeof(wchar_t)));
+    LocalUnlock(hBuffer);
+    return text;
 }
 
 struct ReadmeSeen {
     bool shown = false;
     std::string text;
-    std::wstring wideText;
+    std::wstring wideText, storedText;
     DWORD selection = 0xFFFFFFFF;
     LRESULT firstLine = -1;
     bool centred = false;
@@ -239,7 +244,8 @@ ReadmeSeen ShowReadme(bool expected) {
             return;
         seen.shown = true;
         seen.text = ItemText(hDlg, IDC_README_EDIT);
-        seen.wideText = HeldText(GetDlgItem(hDlg, IDC_README_EDIT));
+        seen.wideText = WideText(GetDlgItem(hDlg, IDC_README_EDIT));
+        seen.storedText = StoredText(GetDlgItem(hDlg, IDC_README_EDIT));
         seen.selection = static_cast<DWORD>(SendDlgItemMessageA(hDlg, IDC_README_EDIT, EM_GETSEL, 0, 0));
         seen.firstLine = SendDlgItemMessageA(hDlg, IDC_README_EDIT, EM_GETFIRSTVISIBLELINE, 0, 0);
         RECT dialog, ownerRect;
@@ -255,26 +261,6 @@ ReadmeSeen ShowReadme(bool expected) {
 }  // namespace
 
 namespace {
-// The readme dialog shows at most this much of a file, written out.
-const size_t kShownBytes = 256 * 1024;
-
-std::string Utf8(const std::wstring& text) {
-    std::string bytes(text.size() * 4, 0);
-    int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0],
-                                static_cast<int>(bytes.size()), NULL, NULL);
-    return bytes.substr(0, n);
-}
-
-std::string Utf16(const std::wstring& text, bool bigEndian) {
-    std::string bytes;
-    for (wchar_t c : text) {
-        char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
-}
-
 std::wstring Decoded(UINT codePage, const std::string& bytes) {
     std::wstring text(bytes.size(), 0);
     int n = MultiByteToWideChar(codePage, 0, bytes.data(), static_cast<int>(bytes.size()), &text[0],
@@ -291,8 +277,8 @@ std::wstring Lines(const std::wstring& chars, size_t count) {
     return text;
 }
 
-// The head of a long file as the dialog must show it: the first 256 KiB, up
-// to and with the last line end in them.
+// The head of a long file as the dialog must show it before its last line:
+// the first 256 KiB, up to and with the last line end in them.
 std::string ShownHead(const std::string& bytes) {
     std::string head = bytes.substr(0, kShownBytes);
     return head.substr(0, head.rfind('\n') + 1);
@@ -334,14 +320,20 @@ TEST_F(SetupDialogTest, ReadmeCases) {
         {"long", true, longText, true, Decoded(CP_ACP, longText)},
         {"well over 4 KiB, whole", true, largeText, true, Decoded(CP_ACP, largeText)},
         {"exactly 256 KiB, whole", true, atLimit, true, Decoded(CP_ACP, atLimit)},
-        {"over 256 KiB: cut after a line end", true, overLimit, true, Decoded(CP_ACP, ShownHead(overLimit))},
-        {"over 256 KiB, the only line end early", true, oneLineEnd, true, L"only this line\r\n"},
+        {"over 256 KiB: cut after a line end", true, overLimit, true,
+         Decoded(CP_ACP, ShownHead(overLimit)) + kTextCut},
+        {"over 256 KiB, the only line end early", true, oneLineEnd, true, std::wstring(L"only this line\r\n") + kTextCut},
+        {"over 256 KiB, a NUL early", true, std::string("first\r\n\0", 8) + overLimit, true, L"first\r\n"},
+        {"a long line between short ones", true, "top\r\n" + std::string(kShownLine + 100, 'x') + "\r\nbottom", true,
+         L"top\r\n" + std::wstring(kShownLine, L'x') + kLineCut + L"\r\nbottom"},
+        {"only a UTF-8 mark", true, "\xEF\xBB\xBF", true, L""},
+        {"only a UTF-16 mark", true, "\xFF\xFE", true, L""},
         {"ANSI bytes above 127", true, "caf\xE9 \xA9 \xFC", true, Decoded(CP_ACP, "caf\xE9 \xA9 \xFC")},
         {"UTF-8 with its mark", true, "\xEF\xBB\xBF" + Utf8(czech), true, czech},
         {"UTF-16 LE with its mark", true, "\xFF\xFE" + Utf16(czech, false), true, czech},
         {"UTF-16 BE with its mark", true, "\xFE\xFF" + Utf16(czech, true), true, czech},
-        {"UTF-8 over 256 KiB", true, utf8Long, true, Decoded(CP_UTF8, ShownHead(utf8Long).substr(3))},
-        {"UTF-16 over 256 KiB", true, utf16Long, true, utf16Head.substr(0, utf16Head.rfind(L'\n') + 1)},
+        {"UTF-8 over 256 KiB", true, utf8Long, true, Decoded(CP_UTF8, ShownHead(utf8Long).substr(3)) + kTextCut},
+        {"UTF-16 over 256 KiB", true, utf16Long, true, utf16Head.substr(0, utf16Head.rfind(L'\n') + 1) + kTextCut},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -352,7 +344,8 @@ TEST_F(SetupDialogTest, ReadmeCases) {
         EXPECT_EQ(c.shown, seen.shown);
         if (!c.shown)
             continue;
-        EXPECT_TRUE(SameText(c.text, seen.wideText));
+        EXPECT_TRUE(SameText(c.text, seen.wideText)) << "read through the W entry point";
+        EXPECT_TRUE(SameText(c.text, seen.storedText)) << "stored in the edit";
         EXPECT_EQ(0u, seen.selection) << "caret at the start, nothing selected";
         EXPECT_EQ(0, seen.firstLine) << "the first line in view";
         EXPECT_TRUE(seen.centred) << "centred over the setup dialog";
@@ -386,6 +379,47 @@ void PressEnterKey() {
     keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
     SendInput(2, keys, sizeof(INPUT));
 }
+
+// The threads of this process.
+std::set<DWORD> ProcessThreads() {
+    std::set<DWORD> threads;
+    HANDLE hSnapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
+    THREADENTRY32 entry = {};
+    entry.dwSize = sizeof(entry);
+    for (BOOL ok = Thread32First(hSnapshot, &entry); ok; ok = Thread32Next(hSnapshot, &entry))
+        if (entry.th32OwnerProcessID == GetCurrentProcessId())
+            threads.insert(entry.th32ThreadID);
+    CloseHandle(hSnapshot);
+    return threads;
+}
+
+// A setup dialog whose start-up watcher is held from the start, before the
+// dialog is ever visible, until the test lets it go: its readme request then
+// comes exactly when the test wants it, as the first one.
+class HeldWatcherDlg : public CSetupDlg {
+public:
+    ~HeldWatcherDlg() override { ReleaseWatcher(); }
+    void ReleaseWatcher() {
+        if (m_hWatcher) {
+            ResumeThread(m_hWatcher);
+            CloseHandle(m_hWatcher);
+            m_hWatcher = NULL;
+        }
+    }
+
+protected:
+    BOOL OnInitDialog() override {
+        std::set<DWORD> before = ProcessThreads();
+        BOOL result = CSetupDlg::OnInitDialog();
+        for (DWORD id : ProcessThreads())
+            if (!before.count(id) && !m_hWatcher && (m_hWatcher = OpenThread(THREAD_SUSPEND_RESUME, FALSE, id)))
+                SuspendThread(m_hWatcher);
+        return result;
+    }
+
+private:
+    HANDLE m_hWatcher = NULL;
+};
 }  // namespace
 
 // The readme can arrive while a failure box is open (Install pressed before
@@ -397,7 +431,7 @@ TEST_F(SetupDialogTest, ClosingTheReadmeGivesActivationBackToTheOpenBox) {
     TestEdition edition(0, engineFolder, engineFolder + "actions", "");
     MakeFolders(engineFolder + "actions\\a.dll");  // a folder in the file's way
     WriteFile(temp / "readme.txt", "readme");
-    CSetupDlg dlg;
+    HeldWatcherDlg dlg;
     app.m_pMainWnd = &dlg;
     DWORD uiThread = GetCurrentThreadId();
     HWND activeAfterReadme = NULL, hBox = NULL;
@@ -406,28 +440,24 @@ TEST_F(SetupDialogTest, ClosingTheReadmeGivesActivationBackToTheOpenBox) {
     RunWithUser(dlg, [&] {
         HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_FILE);
         ASSERT_TRUE(hDlg);
-        // The watcher's own readme first, so that it cannot come in between.
-        HWND hReadme = WaitForProgramDialog(GetCurrentProcessId(), IDC_README_EDIT);
-        ASSERT_TRUE(hReadme);
-        ASSERT_TRUE(ClickToClose(hReadme, IDOK));
         Press(hDlg, IDOK);
         ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(GetCurrentProcessId(), "Vantrellis Setup")) != NULL; }));
         // The watcher's message as it comes when Install was quicker: handled inside the box.
-        PostMessageA(hDlg, WM_SETUP_SHOWREADME, 0, 0);
-        hReadme = WaitForProgramDialog(GetCurrentProcessId(), IDC_README_EDIT);
+        dlg.ReleaseWatcher();
+        HWND hReadme = WaitForProgramDialog(GetCurrentProcessId(), IDC_README_EDIT);
         ASSERT_TRUE(hReadme);
         ASSERT_TRUE(ClickToClose(hReadme, IDOK));
         WaitUntil([&] { return ActiveWindowOf(uiThread) != NULL; }, 2000);
         activeAfterReadme = ActiveWindowOf(uiThread);
         PressEnterKey();
         boxClosedByEnter = WaitUntil([&] { return !IsWindow(hBox); }, 3000);
-        ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Install"); }));
+        ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
         text = ItemText(hDlg, IDC_MESSAGE);
         PostMessageA(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
     });
     EXPECT_EQ(hBox, activeAfterReadme) << "the box that was active before the readme";
     EXPECT_TRUE(boxClosedByEnter) << "Enter reaches the box";
-    EXPECT_EQ(SETUP_TEXT_COPY_ERROR, text);
+    EXPECT_EQ(kCopyErrorText, text);
 }
 
 namespace {
@@ -523,7 +553,7 @@ TEST_F(SetupDialogTest, SetupDialogFollowsAMoveToAnotherDpi) {
         HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_FILE);
         ASSERT_TRUE(hDlg);
         Press(hDlg, IDOK);  // one plug-in into one edition: the success text
-        ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Finish"); }));
+        ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
         WalkDpiChanges(hDlg, IDC_MESSAGE, InkOf(RGB(0, 0, 128)));
         SaveScreenshot(hDlg, "dpi-change-setup-dialog");
         PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);

@@ -148,6 +148,8 @@ DWORD_PTR SetupRun::ImageBase() const {
 
 HWND SetupRun::SetupDialog() const { return WaitForProgramDialog(Id(), IDC_FILE, 30000); }
 
+HWND SetupRun::ReadmeDialog() const { return WaitForProgramDialog(Id(), IDC_README_EDIT, 20000); }
+
 std::string Content(const std::string& path) {
     std::string content;
     ReadFile(path, &content);
@@ -155,7 +157,7 @@ std::string Content(const std::string& path) {
 }
 
 bool ContinuePastReadme(const SetupRun& run) {
-    HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
+    HWND hReadme = run.ReadmeDialog();
     if (hReadme) {
         HWND hSetup = GetWindow(hReadme, GW_OWNER);
         ClickToClose(hReadme, IDOK);

@@ -32,6 +32,8 @@ public:
     // Where setup.exe's image lies in its own address space.
     DWORD_PTR ImageBase() const;
     HWND SetupDialog() const;
+    // The readme dialog once it is on the screen, or null.
+    HWND ReadmeDialog() const;
 
 private:
     bool m_started = false;

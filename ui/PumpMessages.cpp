@@ -1,10 +1,13 @@
 #include "ui/PumpMessages.h"
 
-#include <windows.h>
+#include "platform/Dialog.h"
 
 void PumpMessages() {
+    ForgetKeysLetGoElsewhere();
     MSG msg;
     while (::PeekMessageA(&msg, NULL, 0, 0, PM_REMOVE)) {
+        if (IsHeldKeyRepeat(msg))
+            continue;
         ::TranslateMessage(&msg);
         ::DispatchMessageA(&msg);
     }

@@ -16,7 +16,32 @@ void CReadmeDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_README_EDIT, m_editReadme);
 }
 
+namespace {
+// An edit made from this ANSI dialog's template stores its text in the code
+// page, and characters outside it turn into "?". The readme shows text of
+// any script: its edit is made again as a Unicode window, in the same place,
+// with the same id, styles, font and place in the tab order.
+void MakeUnicodeEdit(HWND hDlg, int nID) {
+    HWND hOld = ::GetDlgItem(hDlg, nID);
+    if (!hOld || ::IsWindowUnicode(hOld))
+        return;
+    RECT rect;
+    ::GetWindowRect(hOld, &rect);
+    ::MapWindowPoints(NULL, hDlg, reinterpret_cast<POINT*>(&rect), 2);
+    HWND hNew = ::CreateWindowExW(::GetWindowLongW(hOld, GWL_EXSTYLE), L"EDIT", L"",
+                                  ::GetWindowLongW(hOld, GWL_STYLE), rect.left, rect.top, rect.right - rect.left,
+                                  rect.bottom - rect.top, hDlg, reinterpret_cast<HMENU>(static_cast<INT_PTR>(nID)),
+                                  reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(hDlg, GWLP_HINSTANCE)), NULL);
+    if (!hNew)
+        return;
+    ::SendMessageW(hNew, WM_SETFONT, ::SendMessageW(hOld, WM_GETFONT, 0, 0), FALSE);
+    ::SetWindowPos(hNew, hOld, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
+    ::DestroyWindow(hOld);
+}
+}  // namespace
+
 BOOL CReadmeDlg::OnInitDialog() {
+    MakeUnicodeEdit(m_hWnd, IDC_README_EDIT);
     CDpiDialog::OnInitDialog();
     m_editReadme.SetBkColor(SETUP_README_BACKGROUND);
     SetReadmeFont(GetDpi());

@@ -1,10 +1,17 @@
 #include "ui/ReadmeText.h"
 
+#include <string.h>
+
 namespace {
 // One byte beyond the limit tells whether the file goes on.
 const size_t READ_BYTES = README_MAX_BYTES + 1;
-// Never more characters than bytes, and a NUL.
-const size_t WIDE_BYTES = (README_MAX_BYTES + 1) * sizeof(WCHAR);
+// Each overlong line takes more than README_MAX_LINE bytes of the head and
+// gets one mark; the text gets one more at its end.
+const size_t MAX_MARKS = README_MAX_BYTES / (README_MAX_LINE + 1) + 1;
+const size_t MARK_CHARS = 64;
+// Never more bytes or characters than the file's bytes, the marks, a line
+// end and a NUL.
+const size_t WIDE_CHARS = README_MAX_BYTES + MAX_MARKS * MARK_CHARS + 3;
 
 // The length without a UTF-8 sequence that the cut left incomplete.
 size_t CompleteUtf8(const BYTE* p, size_t n) {
@@ -20,10 +27,11 @@ size_t CompleteUtf8(const BYTE* p, size_t n) {
 }  // namespace
 
 CReadmeText::CReadmeText()
-    : m_bytes(READ_BYTES + 1), m_wide(WIDE_BYTES), m_nBytes(0), m_nBom(0), m_encoding(ENCODING_ANSI) {}
+    : m_bytes(READ_BYTES + 1), m_text(WIDE_CHARS), m_wide(WIDE_CHARS * sizeof(WCHAR)), m_nBytes(0), m_nBom(0),
+      m_nText(0), m_nWide(0), m_encoding(ENCODING_ANSI) {}
 
 BOOL CReadmeText::Load(LPCSTR pszPath) {
-    if (!m_bytes.Get() || !m_wide.Get())
+    if (!m_bytes.Get() || !m_text.Get() || !m_wide.Get())
         return FALSE;
     CStdFile file(pszPath, "rb");
     if (!file.Get())
@@ -35,23 +43,29 @@ BOOL CReadmeText::Load(LPCSTR pszPath) {
     DetectEncoding();
     if (bLonger)
         CutAtLineEnd();
-    CutOverlongLine();
-    m_bytes.Get()[m_nBytes] = 0;
-    if (m_encoding != ENCODING_ANSI)
-        Decode();
+    // A NUL ends the text; what follows it is not text that was left out.
+    if (CutAtNul())
+        bLonger = false;
+    m_nText = m_nWide = 0;
+    ShowLines();
+    if (bLonger) {
+        if (m_nBytes > m_nBom && !IsUnit(m_nBytes - UnitBytes(), '\n'))
+            AppendMark("\r\n");
+        AppendMark(SETUP_README_TEXT_CUT);
+    }
+    // Bytes become characters in one piece: a sequence left incomplete
+    // anywhere shows as such, not only at the end.
+    if (!IsWide()) {
+        int nConverted = ::MultiByteToWideChar(m_encoding == ENCODING_UTF8 ? CP_UTF8 : CP_ACP, 0, m_text.Get(),
+                                               static_cast<int>(m_nText), reinterpret_cast<LPWSTR>(m_wide.Get()),
+                                               static_cast<int>(WIDE_CHARS - 1));
+        m_nWide = nConverted > 0 ? static_cast<size_t>(nConverted) : 0;
+    }
+    reinterpret_cast<WCHAR*>(m_wide.Get())[m_nWide] = 0;
     return TRUE;
 }
 
-void CReadmeText::ShowIn(HWND hWnd) const {
-    if (m_encoding == ENCODING_ANSI) {
-        ::SetWindowTextA(hWnd, m_bytes.Get());
-        return;
-    }
-    // Straight to the control's own procedure: the program's subclass takes
-    // ANSI messages and would turn the characters into the code page.
-    WNDPROC pfnControl = reinterpret_cast<WNDPROC>(::GetClassLongPtrW(hWnd, GCLP_WNDPROC));
-    ::CallWindowProcW(pfnControl, hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(m_wide.Get()));
-}
+void CReadmeText::ShowIn(HWND hWnd) const { ::SetWindowTextW(hWnd, reinterpret_cast<LPCWSTR>(m_wide.Get())); }
 
 void CReadmeText::DetectEncoding() {
     const BYTE* p = reinterpret_cast<const BYTE*>(m_bytes.Get());
@@ -67,72 +81,95 @@ void CReadmeText::DetectEncoding() {
         m_encoding = ENCODING_UTF16BE;
         m_nBom = 2;
     }
+    // An odd byte at the end of UTF-16 text is no character.
+    m_nBytes -= (m_nBytes - m_nBom) % UnitBytes();
 }
 
-bool CReadmeText::IsUnit(const BYTE* pUnit, char ch) const {
+bool CReadmeText::IsUnit(size_t nAt, char ch) const {
+    const BYTE* pUnit = reinterpret_cast<const BYTE*>(m_bytes.Get()) + nAt;
     return pUnit[LowByte()] == static_cast<BYTE>(ch) && (!IsWide() || pUnit[1 - LowByte()] == 0);
 }
 
 // Keeps the text up to and with its last line end; without one, as much as
 // holds whole characters.
 void CReadmeText::CutAtLineEnd() {
-    const BYTE* p = reinterpret_cast<const BYTE*>(m_bytes.Get());
-    size_t nUnit = IsWide() ? 2 : 1;
-    size_t nUnits = (m_nBytes - m_nBom) / nUnit;
-    for (size_t i = nUnits; i > 0; --i) {
-        if (IsUnit(p + m_nBom + (i - 1) * nUnit, '\n')) {
-            m_nBytes = m_nBom + i * nUnit;
-            return;
-        }
-    }
-    m_nBytes = m_nBom + nUnits * nUnit;
-    KeepWholeCharacters();
-}
-
-// Ends the text README_MAX_LINE characters into the first line that is
-// longer, on a whole character.
-void CReadmeText::CutOverlongLine() {
-    const BYTE* p = reinterpret_cast<const BYTE*>(m_bytes.Get());
-    size_t nUnit = IsWide() ? 2 : 1;
-    size_t nLine = 0;
-    for (size_t nAt = m_nBom; nAt + nUnit <= m_nBytes; nAt += nUnit) {
-        if (IsUnit(p + nAt, '\n')) {
-            nLine = 0;
-        } else if (!IsUnit(p + nAt, '\r') && ++nLine > README_MAX_LINE) {
+    for (size_t nAt = m_nBytes; nAt > m_nBom; nAt -= UnitBytes()) {
+        if (IsUnit(nAt - UnitBytes(), '\n')) {
             m_nBytes = nAt;
-            KeepWholeCharacters();
             return;
         }
     }
+    m_nBytes = WholeCharactersEnd(m_nBom, m_nBytes);
 }
 
-// Drops a character that the cut left incomplete: the start of a UTF-8
-// sequence or the first half of a UTF-16 surrogate pair.
-void CReadmeText::KeepWholeCharacters() {
+bool CReadmeText::CutAtNul() {
+    for (size_t nAt = m_nBom; nAt < m_nBytes; nAt += UnitBytes()) {
+        if (IsUnit(nAt, '\0')) {
+            m_nBytes = nAt;
+            return true;
+        }
+    }
+    return false;
+}
+
+// Copies the text line by line; a line longer than README_MAX_LINE ends in
+// the mark after as many whole characters, and its line end still follows.
+void CReadmeText::ShowLines() {
+    size_t nStart = m_nBom;
+    size_t nLine = 0;
+    for (size_t nAt = m_nBom; nAt < m_nBytes; nAt += UnitBytes()) {
+        if (IsUnit(nAt, '\n')) {
+            nLine = 0;
+        } else if (!IsUnit(nAt, '\r') && ++nLine > README_MAX_LINE) {
+            Append(nStart, WholeCharactersEnd(nStart, nAt));
+            AppendMark(SETUP_README_LINE_CUT);
+            while (nAt < m_nBytes && !IsUnit(nAt, '\n'))
+                nAt += UnitBytes();
+            nStart = nAt > m_nBom && nAt < m_nBytes && IsUnit(nAt - UnitBytes(), '\r') ? nAt - UnitBytes() : nAt;
+            nLine = 0;
+        }
+    }
+    Append(nStart, m_nBytes);
+}
+
+// The end of the bytes from nStart to nEnd without a character that the cut
+// left incomplete: the start of a UTF-8 sequence or the first half of a
+// UTF-16 surrogate pair.
+size_t CReadmeText::WholeCharactersEnd(size_t nStart, size_t nEnd) const {
     const BYTE* p = reinterpret_cast<const BYTE*>(m_bytes.Get());
     if (m_encoding == ENCODING_UTF8)
-        m_nBytes = m_nBom + CompleteUtf8(p + m_nBom, m_nBytes - m_nBom);
-    if (IsWide() && m_nBytes >= m_nBom + 2) {
-        const BYTE* pLast = p + m_nBytes - 2;
+        return nStart + CompleteUtf8(p + nStart, nEnd - nStart);
+    if (IsWide() && nEnd >= nStart + 2) {
+        const BYTE* pLast = p + nEnd - 2;
         WORD last = static_cast<WORD>(pLast[LowByte()] | (pLast[1 - LowByte()] << 8));
         if (last >= 0xD800 && last <= 0xDBFF)
-            m_nBytes -= 2;
+            return nEnd - 2;
     }
+    return nEnd;
 }
 
-void CReadmeText::Decode() {
-    const BYTE* p = reinterpret_cast<const BYTE*>(m_bytes.Get()) + m_nBom;
-    size_t nText = m_nBytes - m_nBom;
-    WCHAR* pWide = reinterpret_cast<WCHAR*>(m_wide.Get());
-    size_t nChars = 0;
-    if (m_encoding == ENCODING_UTF8) {
-        int nConverted = ::MultiByteToWideChar(CP_UTF8, 0, reinterpret_cast<LPCSTR>(p), static_cast<int>(nText),
-                                               pWide, static_cast<int>(README_MAX_BYTES));
-        nChars = nConverted > 0 ? static_cast<size_t>(nConverted) : 0;
-    } else {
-        size_t nLow = LowByte();
-        for (nChars = 0; nChars < nText / 2; ++nChars)
-            pWide[nChars] = static_cast<WCHAR>(p[2 * nChars + nLow] | (p[2 * nChars + 1 - nLow] << 8));
+void CReadmeText::Append(size_t nStart, size_t nEnd) {
+    const BYTE* p = reinterpret_cast<const BYTE*>(m_bytes.Get()) + nStart;
+    size_t nText = nEnd - nStart;
+    if (!IsWide()) {
+        memcpy(m_text.Get() + m_nText, p, nText);
+        m_nText += nText;
+        return;
     }
-    pWide[nChars] = 0;
+    WCHAR* pWide = reinterpret_cast<WCHAR*>(m_wide.Get()) + m_nWide;
+    size_t nLow = LowByte();
+    for (size_t i = 0; i < nText / 2; ++i)
+        pWide[i] = static_cast<WCHAR>(p[2 * i + nLow] | (p[2 * i + 1 - nLow] << 8));
+    m_nWide += nText / 2;
+}
+
+// Marks are ASCII, the same bytes in every code page and in UTF-8.
+void CReadmeText::AppendMark(LPCSTR pszMark) {
+    WCHAR* pWide = reinterpret_cast<WCHAR*>(m_wide.Get());
+    for (; *pszMark; ++pszMark) {
+        if (IsWide())
+            pWide[m_nWide++] = static_cast<WCHAR>(static_cast<BYTE>(*pszMark));
+        else
+            m_text.Get()[m_nText++] = *pszMark;
+    }
 }

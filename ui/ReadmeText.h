@@ -1,15 +1,18 @@
 #pragma once
 // The readme as the readme dialog shows it. At most README_MAX_BYTES of the
 // file are read, so that no file, however large, stops the program; a longer
-// file is cut after the last line end within them. A line longer than
-// README_MAX_LINE characters ends the text there: wrapping one paragraph costs
-// some edit controls time that grows with the square of its length. A file that starts with a
-// byte-order mark (UTF-8, UTF-16 LE or BE) is text in that encoding and is
-// shown as its characters; any other file is shown byte for byte in the ANSI
-// code page. Either way the text ends at its first NUL.
+// file is cut after the last line end within them, and a last line then says
+// that the rest is in the file. A line longer than README_MAX_LINE characters
+// is cut there, with a mark at the cut, and the lines after it follow as
+// usual: wrapping one paragraph costs some edit controls time that grows with
+// the square of its length. A file that starts with a byte-order mark (UTF-8,
+// UTF-16 LE or BE) is text in that encoding and is shown as its characters;
+// any other file is shown byte for byte in the ANSI code page. Either way the
+// text ends at its first NUL, and no cut leaves half a character behind.
 #include <windows.h>
 
 #include "platform/Handles.h"
+#include "ui/SetupTexts.h"
 
 const size_t README_MAX_BYTES = 256 * 1024;
 // Characters (UTF-16 units, or bytes of ANSI and UTF-8 text).
@@ -23,7 +26,8 @@ public:
 
     // FALSE when the file cannot be opened or there is no memory to read it.
     BOOL Load(LPCSTR pszPath);
-    // Makes the text the window's text.
+    // Makes the text the window's text, as characters: a Unicode window
+    // keeps every one of them.
     void ShowIn(HWND hWnd) const;
 
 private:
@@ -31,18 +35,25 @@ private:
 
     void DetectEncoding();
     void CutAtLineEnd();
-    void CutOverlongLine();
-    void KeepWholeCharacters();
+    bool CutAtNul();
+    void ShowLines();
+    size_t WholeCharactersEnd(size_t nStart, size_t nEnd) const;
     bool IsWide() const { return m_encoding == ENCODING_UTF16LE || m_encoding == ENCODING_UTF16BE; }
+    size_t UnitBytes() const { return IsWide() ? 2 : 1; }
     // The byte of a UTF-16 unit that holds an ASCII character.
     size_t LowByte() const { return m_encoding == ENCODING_UTF16BE ? 1 : 0; }
-    // The unit at pUnit is the ASCII character ch.
-    bool IsUnit(const BYTE* pUnit, char ch) const;
-    void Decode();
+    // The unit at nAt is the ASCII character ch.
+    bool IsUnit(size_t nAt, char ch) const;
+    // Appends the characters of the bytes from nStart to nEnd, or a mark.
+    void Append(size_t nStart, size_t nEnd);
+    void AppendMark(LPCSTR pszMark);
 
     CHeapBuffer m_bytes;  // the head of the file and a NUL
-    CHeapBuffer m_wide;   // the characters of text with a byte-order mark
+    CHeapBuffer m_text;   // the bytes shown, marks included, of 8-bit text
+    CHeapBuffer m_wide;   // the characters shown and a NUL
     size_t m_nBytes;
     size_t m_nBom;
+    size_t m_nText;
+    size_t m_nWide;
     Encoding m_encoding;
 };

@@ -20,25 +20,14 @@ CSetupDlg::CSetupDlg(CWnd* pParent)
     : CDpiDialog(IDD_SETUP_DIALOG, pParent),
       m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME))),
       m_nState(SETUP_STATE_READY),
-      m_bInPass(false) {}
-
-// The icon and the cursor are shared resources of the module: nothing to free.
-CSetupDlg::~CSetupDlg() {}
+      m_bInPass(false),
+      m_bReadmeShown(false) {}
 
 void CSetupDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_MESSAGE, m_stMessage);
     DDX_Control(pDX, IDOK, m_btnAction);
     DDX_Control(pDX, IDC_LINK, m_stLink);
     DDX_Control(pDX, IDC_FILE, m_stFile);
-}
-
-LRESULT CSetupDlg::DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SETUP_SHOWREADME) {
-        CReadmeDlg dlg(this);
-        dlg.DoModal();
-        return 0;
-    }
-    return CDpiDialog::DefWindowProc(message, wParam, lParam);
 }
 
 BOOL CSetupDlg::OnInitDialog() {
@@ -55,8 +44,7 @@ void CSetupDlg::OnOK() {
         return;
     switch (m_nState) {
     case SETUP_STATE_READY:
-        m_nState = SETUP_STATE_DONE;
-        OnSetupInstall();
+        OnSetupInstall();  // the outcome sets the next state
         break;
     case SETUP_STATE_NO_ENGINE:
         ShellOpen(SETUP_ENGINE_DOWNLOAD);
@@ -88,6 +76,9 @@ LRESULT CSetupDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETUP_INSTALL:
         OnSetupInstall();
         return 0;
+    case WM_SETUP_SHOWREADME:
+        OnShowReadme();
+        return 0;
     }
     return CDpiDialog::WindowProc(message, wParam, lParam);
 }
@@ -97,6 +88,16 @@ void CSetupDlg::FollowDpi(int nDpi) {
     m_stLink.FollowDpi(nDpi);
     m_stFile.FollowDpi(nDpi);
     m_icon.FollowDpi(m_hWnd, IDR_MAINFRAME, nDpi);
+}
+
+void CSetupDlg::OnShowReadme() {
+    // Set before the readme runs: requests that come while it is open, or
+    // after it, find it shown.
+    if (m_bReadmeShown)
+        return;
+    m_bReadmeShown = true;
+    CReadmeDlg dlg(this);
+    dlg.DoModal();
 }
 
 bool CSetupDlg::OnPaint() {

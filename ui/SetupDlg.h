@@ -9,14 +9,9 @@
 class CSetupDlg : public CDpiDialog {
 public:
     explicit CSetupDlg(CWnd* pParent = NULL);
-    ~CSetupDlg() override;
-
-    int GetState() const { return m_nState; }
 
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
-    // Runs the readme dialog when the start-up watcher asks for it.
-    LRESULT DefWindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     BOOL OnInitDialog() override;
     void OnOK() override;
     // Escape and the close box; ignored while a pass runs.
@@ -28,6 +23,9 @@ protected:
     LRESULT OnSetupProgress(WPARAM wParam, LPARAM lParam);
     // The labels and the icon follow the window to a monitor of nDpi.
     void FollowDpi(int nDpi) override;
+    // Runs the readme dialog when the start-up watcher asks for it, once per
+    // run: any program can post the request, as often as it likes.
+    void OnShowReadme();
     // One install pass and its outcome; nothing while a pass is running.
     void OnSetupInstall();
     // The button and the close commands, unavailable during a pass.
@@ -37,10 +35,11 @@ protected:
     CButton m_btnAction;
     CStaticEx m_stLink;
     CStaticEx m_stFile;
-    HICON m_hIcon;
+    HICON m_hIcon;  // a shared resource of the module: never freed
     CDialogIcon m_icon;
     int m_nState;
     // Set while a pass runs: the pumping inside it dispatches presses, close
     // commands and install requests, and none of them may act then.
     bool m_bInPass;
+    bool m_bReadmeShown;
 };

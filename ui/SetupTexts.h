@@ -1,5 +1,6 @@
 #pragma once
-// What the setup dialog tells the user after a pass and on its button.
+// What the setup dialog tells the user after a pass and on its button, and
+// the readme's marks.
 
 #define SETUP_TEXT_COPY_ERROR "There was an error during copying some files."
 #define SETUP_TEXT_IN_USE_HINT                                                                             \
@@ -19,3 +20,8 @@
 #include "res/ButtonTexts.h"
 #define SETUP_CAPTION_FINISH "&Finish"
 #define SETUP_CAPTION_ENGINE "&Engine"
+
+// What the readme shows where it leaves part of the file out: at the cut of a
+// line too long to show, and as the last line of a file too long to show.
+#define SETUP_README_LINE_CUT " [... the rest of this line is in readme.txt]"
+#define SETUP_README_TEXT_CUT "[... the rest of the text is in readme.txt]"
