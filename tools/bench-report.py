@@ -45,19 +45,19 @@ def main():
 
     for kind, files, mib in (("small", SMALL_FILES, SMALL_MIB), ("large", LARGE_FILES, LARGE_MIB)):
         label = "5,000 x 4 KiB" if kind == "small" else "8 x 64 MiB"
-        for who, key in (("install pass", "install"), ("floor of prescribed work", "floor"),
+        for who, key in (("install pass", "install"), ("floor of per-file work", "floor"),
                          ("bare CopyFileA loop", "loop"), ("xcopy /E /I /Y", "xcopy"), ("cp -r (Linux)", "cp")):
             metric = "%s_%s_ms" % (kind, key)
             add(label, who + " time", "ms", lambda r, m=metric: r[m])
             add(label, who + " files/s", "files/s", lambda r, m=metric, n=files: n / (r[m] / 1000.0))
             add(label, who + " MiB/s", "MiB/s", lambda r, m=metric, s=mib: s / (r[m] / 1000.0))
-        add(label, "ratio install / floor of prescribed work", "x",
+        add(label, "ratio install / floor of per-file work", "x",
             lambda r, k=kind: r[k + "_install_ms"] / r[k + "_floor_ms"], "<= 1.05", lambda v: v <= 1.05)
         add(label, "reinstall pass time (over the same package)", "ms", lambda r, k=kind: r[k + "_reinstall_ms"])
-        add(label, "floor of prescribed work, reinstall time", "ms", lambda r, k=kind: r[k + "_floor_reinstall_ms"])
+        add(label, "floor of per-file work, reinstall time", "ms", lambda r, k=kind: r[k + "_floor_reinstall_ms"])
         add(label, "ratio reinstall / floor reinstall", "x",
             lambda r, k=kind: r[k + "_reinstall_ms"] / r[k + "_floor_reinstall_ms"])
-        add(label, "ratio floor of prescribed work / bare loop", "x",
+        add(label, "ratio floor of per-file work / bare loop", "x",
             lambda r, k=kind: r[k + "_floor_ms"] / r[k + "_loop_ms"])
         limit = 1.5 if kind == "small" else 1.02
         add(label, "ratio install / bare loop", "x", lambda r, k=kind: r[k + "_install_ms"] / r[k + "_loop_ms"],

@@ -14,7 +14,7 @@ if ! command -v gnuplot >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
 fi
 
 configure_build "$root" build gcc -DSETUP_BUILD_BENCH=ON
-build_targets build setup copy_loop prescribed_floor minimal_dialog minimal_styled_dialog bench_driver >/dev/null
+build_targets build setup copy_loop per_file_floor minimal_dialog minimal_styled_dialog bench_driver >/dev/null
 # The second toolchain's program, for its size.
 configure_build "$root" build-clang clang
 build_targets build-clang setup >/dev/null
@@ -98,7 +98,7 @@ measure() { # run kind what
       record "$run" "${kind}_hidden_ms" "$(awk '/^install_ms/ {print $2}' "$out/last.txt")"
       ;;
     loop|floor|floor_reinstall)
-      local helper=prescribed_floor
+      local helper=per_file_floor
       [ "$what" = loop ] && helper=copy_loop
       us=$(wine "$root/build/bench/$helper.exe" "$src" 'C:\bench\engine\Actions' </dev/null 2>/dev/null | tr -d '\r' | awk '{print $4}')
       record "$run" "${kind}_${what}_ms" "$(awk -v us="$us" 'BEGIN { printf "%.3f", us / 1000 }')"

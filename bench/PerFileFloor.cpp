@@ -3,7 +3,7 @@
 // label, dispatch the messages that are waiting, clear the target's
 // attributes and copy the file over it. Like the program it runs with the
 // common-controls-6 manifest, and it times itself from inside.
-//   prescribed_floor.exe <source folder> <target folder>
+//   per_file_floor.exe <source folder> <target folder>
 // Prints "files <n> us <microseconds>".
 #include <windows.h>
 #include <commctrl.h>
@@ -38,7 +38,7 @@ HWND CreateProgressWindow() {
     wc.lpfnWndProc = DefWindowProcA;
     wc.hInstance = GetModuleHandleA(NULL);
     wc.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
-    wc.lpszClassName = "PrescribedFloor";
+    wc.lpszClassName = "PerFileFloor";
     RegisterClassA(&wc);
     HWND hWnd = CreateWindowExA(0, wc.lpszClassName, "Floor", WS_OVERLAPPED | WS_CAPTION | WS_VISIBLE, 100, 100,
                                 390, 190, NULL, NULL, wc.hInstance, NULL);
