@@ -6,60 +6,50 @@
 #include <windows.h>
 #include <stdio.h>
 
-class CRegKey {
+// Holds one handle (or pointer) and gives it back to the system with
+// pfnClose when the owner goes; a null one is never closed. Never copied.
+template <typename T, void (*pfnClose)(T)>
+class CHandleOwner {
 public:
-    CRegKey() : m_hKey(NULL) {}
-    ~CRegKey() {
-        if (m_hKey)
-            ::RegCloseKey(m_hKey);
+    explicit CHandleOwner(T h = T()) : m_h(h) {}
+    ~CHandleOwner() {
+        if (m_h)
+            pfnClose(m_h);
     }
-    CRegKey(const CRegKey&) = delete;
-    CRegKey& operator=(const CRegKey&) = delete;
+    CHandleOwner(const CHandleOwner&) = delete;
+    CHandleOwner& operator=(const CHandleOwner&) = delete;
 
-    LONG Open(HKEY hParent, LPCSTR pszSubKey, REGSAM samDesired) {
-        return ::RegOpenKeyExA(hParent, pszSubKey, 0, samDesired, &m_hKey);
-    }
-    operator HKEY() const { return m_hKey; }
+    T Get() const { return m_h; }
+    bool IsValid() const { return m_h != T(); }
+    // Where a call that hands out the handle writes it.
+    T* Receive() { return &m_h; }
 
 private:
-    HKEY m_hKey;
+    T m_h;
 };
 
-// A kernel file or folder handle from CreateFile.
-class CFileHandle {
+inline void CloseRegKey(HKEY hKey) { ::RegCloseKey(hKey); }
+inline void CloseKernelHandle(HANDLE hObject) { ::CloseHandle(hObject); }
+inline void FreeLocalText(LPSTR p) { ::LocalFree(p); }
+inline void CloseStdFile(FILE* pFile) { fclose(pFile); }
+
+class CRegKey : public CHandleOwner<HKEY, CloseRegKey> {
 public:
-    explicit CFileHandle(HANDLE hFile) : m_hFile(hFile) {}
-    ~CFileHandle() {
-        if (IsValid())
-            ::CloseHandle(m_hFile);
+    LONG Open(HKEY hParent, LPCSTR pszSubKey, REGSAM samDesired) {
+        return ::RegOpenKeyExA(hParent, pszSubKey, 0, samDesired, Receive());
     }
-    CFileHandle(const CFileHandle&) = delete;
-    CFileHandle& operator=(const CFileHandle&) = delete;
+    operator HKEY() const { return Get(); }
+};
 
-    bool IsValid() const { return m_hFile != INVALID_HANDLE_VALUE && m_hFile != NULL; }
-    HANDLE Get() const { return m_hFile; }
-
-private:
-    HANDLE m_hFile;
+// A kernel file or folder handle from CreateFile; INVALID_HANDLE_VALUE, its
+// failure, is held as no handle.
+class CFileHandle : public CHandleOwner<HANDLE, CloseKernelHandle> {
+public:
+    explicit CFileHandle(HANDLE hFile) : CHandleOwner(hFile == INVALID_HANDLE_VALUE ? NULL : hFile) {}
 };
 
 // Memory the system allocated with LocalAlloc for us (FormatMessage).
-class CLocalMemory {
-public:
-    CLocalMemory() : m_p(NULL) {}
-    ~CLocalMemory() {
-        if (m_p)
-            ::LocalFree(m_p);
-    }
-    CLocalMemory(const CLocalMemory&) = delete;
-    CLocalMemory& operator=(const CLocalMemory&) = delete;
-
-    LPSTR* Receive() { return &m_p; }
-    LPCSTR Get() const { return m_p; }
-
-private:
-    LPSTR m_p;
-};
+typedef CHandleOwner<LPSTR, FreeLocalText> CLocalMemory;
 
 // A block from malloc.
 class CHeapBuffer {
@@ -76,18 +66,7 @@ private:
 };
 
 // A C run-time file, closed when the owner goes.
-class CStdFile {
+class CStdFile : public CHandleOwner<FILE*, CloseStdFile> {
 public:
-    CStdFile(LPCSTR pszPath, LPCSTR pszMode) : m_pFile(fopen(pszPath, pszMode)) {}
-    ~CStdFile() {
-        if (m_pFile)
-            fclose(m_pFile);
-    }
-    CStdFile(const CStdFile&) = delete;
-    CStdFile& operator=(const CStdFile&) = delete;
-
-    FILE* Get() const { return m_pFile; }
-
-private:
-    FILE* m_pFile;
+    CStdFile(LPCSTR pszPath, LPCSTR pszMode) : CHandleOwner(fopen(pszPath, pszMode)) {}
 };

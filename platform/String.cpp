@@ -100,25 +100,24 @@ void CStringT<T>::Empty() {
 }
 
 template <typename T>
-CStringT<T> CStringT<T>::Right(int nCount) const {
+CStringT<T> CStringT<T>::Part(int nStart, int nCount) const {
     if (nCount < 0)
         nCount = 0;
-    if (nCount > m_nLength)
-        nCount = m_nLength;
+    if (nCount > m_nLength - nStart)
+        nCount = m_nLength - nStart;
     CStringT result;
-    result.Assign(m_pszData + m_nLength - nCount, nCount);
+    result.Assign(m_pszData + nStart, nCount);
     return result;
 }
 
 template <typename T>
+CStringT<T> CStringT<T>::Right(int nCount) const {
+    return Part(nCount < m_nLength ? m_nLength - (nCount < 0 ? 0 : nCount) : 0, nCount);
+}
+
+template <typename T>
 CStringT<T> CStringT<T>::Left(int nCount) const {
-    if (nCount < 0)
-        nCount = 0;
-    if (nCount > m_nLength)
-        nCount = m_nLength;
-    CStringT result;
-    result.Assign(m_pszData, nCount);
-    return result;
+    return Part(0, nCount);
 }
 
 template <typename T>

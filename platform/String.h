@@ -88,6 +88,8 @@ private:
     void Append(PCXSTR psz, int nLength);
     bool Reserve(UINT nLength);
     void Lose();
+    // nCount characters from nStart, nCount cut to what there is (0 at least).
+    CStringT Part(int nStart, int nCount) const;
     // Frees this string's buffer and takes the other's, leaving it empty.
     void TakeOver(CStringT& other);
 
