@@ -83,8 +83,8 @@ void CWnd::CenterWindow() {
     bool bOverOwner = hOwner && ::IsWindowVisible(hOwner) && !::IsIconic(hOwner);
     MONITORINFO info = {};
     info.cbSize = sizeof(info);
-    ::GetMonitorInfoA(bOverOwner ? ::MonitorFromWindow(hOwner, MONITOR_DEFAULTTONEAREST)
-                                 : ::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY),
+    ::GetMonitorInfoA(::MonitorFromWindow(bOverOwner ? hOwner : m_hWnd,
+                                          bOverOwner ? MONITOR_DEFAULTTONEAREST : MONITOR_DEFAULTTOPRIMARY),
                       &info);
     const RECT& rcWork = info.rcWork;
     RECT rcArea = rcWork;
