@@ -61,14 +61,13 @@ bool IsFullPath(LPCSTR psz) {
     return (HasDrive(psz) && IsSeparator(psz[2])) || (IsSeparator(psz[0]) && IsSeparator(psz[1]));
 }
 
-// The drive or share a full folder lies on, ending with a backslash ("C:\",
-// "\\server\share\"); empty for any other text.
-CString RootOf(const CString& strFolder) {
-    LPCSTR psz = strFolder;
+// The length of the drive or share a full folder lies on, without the
+// backslash that ends it ("C:", "\\server\share"); 0 for any other text.
+int RootLength(LPCSTR psz) {
     if (HasDrive(psz) && IsSeparator(psz[2]))
-        return strFolder.Left(2) + "\\";
+        return 2;
     if (!IsSeparator(psz[0]) || !IsSeparator(psz[1]))
-        return CString();
+        return 0;
     int nEnd = 2;
     for (int nPart = 0; nPart < 2; ++nPart) {  // the server, then the share
         while (psz[nEnd] && !IsSeparator(psz[nEnd]))
@@ -76,7 +75,7 @@ CString RootOf(const CString& strFolder) {
         if (nPart == 0 && psz[nEnd])
             ++nEnd;
     }
-    return strFolder.Left(nEnd) + "\\";
+    return nEnd;
 }
 
 // The folder that pszRelative names when strBase is the current folder, the
@@ -84,8 +83,8 @@ CString RootOf(const CString& strFolder) {
 // lies in strBase when D: is its drive, else in the root of D:.
 CString Resolve(const CString& strBase, LPCSTR pszRelative) {
     if (IsSeparator(pszRelative[0])) {
-        CString strRoot = RootOf(strBase);
-        return strRoot.IsEmpty() ? CString(pszRelative) : strRoot + (pszRelative + 1);
+        int nRoot = RootLength(strBase);
+        return nRoot ? strBase.Left(nRoot) + "\\" + (pszRelative + 1) : CString(pszRelative);
     }
     if (HasDrive(pszRelative)) {
         LPCSTR pszBase = strBase;
