@@ -57,7 +57,8 @@ void CWnd::Detach() {
 
 CString CWnd::GetWindowText() const {
     CString text;
-    int nLength = ::GetWindowTextLengthA(m_hWnd);
+    // The message GetWindowTextLengthA sends to a window of this process.
+    int nLength = static_cast<int>(::SendMessageA(m_hWnd, WM_GETTEXTLENGTH, 0, 0));
     char* pszBuffer = text.GetBuffer(nLength);
     if (pszBuffer) {
         pszBuffer[0] = 0;
