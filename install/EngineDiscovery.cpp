@@ -82,16 +82,23 @@ int RootLength(LPCSTR psz) {
 // way the system resolves it: "\x" lies on strBase's drive (or share); "D:x"
 // lies in strBase when D: is its drive, else in the root of D:.
 CString Resolve(const CString& strBase, LPCSTR pszRelative) {
+    // The folder the rest of pszRelative lies in, and where that rest starts.
+    CString strFolder = strBase;
+    LPCSTR pszRest = pszRelative;
     if (IsSeparator(pszRelative[0])) {
         int nRoot = RootLength(strBase);
-        return nRoot ? strBase.Left(nRoot) + "\\" + (pszRelative + 1) : CString(pszRelative);
-    }
-    if (HasDrive(pszRelative)) {
+        if (!nRoot)
+            return CString(pszRelative);
+        strFolder = strBase.Left(nRoot) + "\\";
+        pszRest += 1;
+    } else if (HasDrive(pszRelative)) {
         LPCSTR pszBase = strBase;
         bool bSameDrive = HasDrive(pszBase) && (pszBase[0] | 0x20) == (pszRelative[0] | 0x20);
-        return (bSameDrive ? strBase : CString(pszRelative).Left(2) + "\\") + (pszRelative + 2);
+        if (!bSameDrive)
+            strFolder = CString(pszRelative).Left(2) + "\\";
+        pszRest += 2;
     }
-    return strBase + pszRelative;
+    return strFolder + pszRest;
 }
 
 // The engine reads its INI folders from its own folder, the one that holds
