@@ -119,10 +119,11 @@ void CTreeCopy::Report(LPCSTR pszFormat, const CStringW& strPath, DWORD dwError)
 
 void CopyTree(LPCSTR pszTarget, LPCSTR pszSource, DWORD& flags) {
     CWnd* pMainWnd = AfxGetMainWnd();
+    CStringW strTarget = AnsiToWide(pszTarget);
     // Before listing, so that an empty source still gets its target folder.
-    CreatePath(pszTarget);
+    CreateFolderPath(strTarget);
     CTreeCopy copy(pMainWnd ? pMainWnd->m_hWnd : NULL, flags);
-    copy.Copy(AnsiToWide(pszTarget), AnsiToWide(pszSource));
+    copy.Copy(strTarget, AnsiToWide(pszSource));
 }
 
 void CreatePath(LPCSTR pszPath) { CreateFolderPath(AnsiToWide(pszPath)); }
