@@ -78,24 +78,25 @@ int RootLength(LPCSTR psz) {
     return nEnd;
 }
 
-// The folder that pszRelative names when strBase is the current folder, the
+// The folder that strRelative names when strBase is the current folder, the
 // way the system resolves it: "\x" lies on strBase's drive (or share); "D:x"
 // lies in strBase when D: is its drive, else in the root of D:.
-CString Resolve(const CString& strBase, LPCSTR pszRelative) {
-    // The folder the rest of pszRelative lies in, and where that rest starts.
+CString Resolve(const CString& strBase, const CString& strRelative) {
+    LPCSTR pszRelative = strRelative;
+    // The folder the rest of the relative path lies in, and where that rest starts.
     CString strFolder = strBase;
     LPCSTR pszRest = pszRelative;
     if (IsSeparator(pszRelative[0])) {
         int nRoot = RootLength(strBase);
         if (!nRoot)
-            return CString(pszRelative);
+            return strRelative;
         strFolder = strBase.Left(nRoot) + "\\";
         pszRest += 1;
     } else if (HasDrive(pszRelative)) {
         LPCSTR pszBase = strBase;
         bool bSameDrive = HasDrive(pszBase) && (pszBase[0] | 0x20) == (pszRelative[0] | 0x20);
         if (!bSameDrive)
-            strFolder = CString(pszRelative).Left(2) + "\\";
+            strFolder = strRelative.Left(2) + "\\";
         pszRest += 2;
     }
     return strFolder + pszRest;
