@@ -45,7 +45,9 @@ CStringW WholeModulePath(HINSTANCE hInstance) {
 
 void InitSetupDir() {
     HINSTANCE hInstance = AfxGetInstanceHandle();
-    WCHAR szPath[MAX_PATH] = L"";
+    // Read only where the call filled it: a length of 0 or a cut path makes
+    // no folder of it.
+    WCHAR szPath[MAX_PATH];
     DWORD nLength = ::GetModuleFileNameW(hInstance, szPath, MAX_PATH);
     szPath[MAX_PATH - 1] = 0;  // older systems leave a cut path unterminated
     CStringW strFolder = SetupDirFromModulePath(szPath, nLength, MAX_PATH);

@@ -34,7 +34,9 @@ COLORREF CEditEx::SetBkColor(COLORREF crBk) {
     m_crBk = crBk;
     m_brBk.DeleteObject();
     CreateBkBrush();
-    InvalidateRect(NULL, TRUE);
+    // What InvalidateRect(NULL, TRUE) does, through the call the labels
+    // already make.
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE);
     return crPrevious;
 }
 

@@ -22,6 +22,13 @@ LONG CStaticEx::ScaleFontHeightForDpi(LONG lfHeightAt96, UINT nBaseUnitHeightAt9
 }
 
 namespace {
+// The description of a stock font.
+LOGFONTA StockFont(int nStockObject) {
+    LOGFONTA lf = {};
+    ::GetObjectA(::GetStockObject(nStockObject), sizeof(lf), &lf);
+    return lf;
+}
+
 // The dialog base unit height as it is at 96 DPI. It is the system font's
 // height; away from 96 DPI not every system scales GetDialogBaseUnits as it
 // scales that font (Wine multiplies by the factor twice), so there the
@@ -29,19 +36,17 @@ namespace {
 UINT BaseUnitHeightAt96(int nDpi) {
     if (nDpi == 96)
         return HIWORD(::GetDialogBaseUnits());
-    LOGFONTA lf = {};
-    ::GetObjectA(::GetStockObject(SYSTEM_FONT), sizeof(lf), &lf);
-    LONG nHeight = lf.lfHeight < 0 ? -lf.lfHeight : lf.lfHeight;
+    LONG nHeight = StockFont(SYSTEM_FONT).lfHeight;
+    if (nHeight < 0)
+        nHeight = -nHeight;
     return static_cast<UINT>(::MulDiv(nHeight, 96, nDpi));
 }
 
 // The label's font height for nDpi. The stock font and the base unit are
 // those of the screen the program started on, taken back to 96 DPI.
 LONG LabelFontHeight(int nDpi) {
-    LOGFONTA lf = {};
-    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(lf), &lf);
     int nScreenDpi = GetScreenDpi();
-    return CStaticEx::ScaleFontHeightForDpi(::MulDiv(lf.lfHeight, 96, nScreenDpi), BaseUnitHeightAt96(nScreenDpi),
+    return CStaticEx::ScaleFontHeightForDpi(::MulDiv(StockFont(DEFAULT_GUI_FONT).lfHeight, 96, nScreenDpi), BaseUnitHeightAt96(nScreenDpi),
                                             nDpi);
 }
 }  // namespace
@@ -49,10 +54,9 @@ LONG LabelFontHeight(int nDpi) {
 CStaticEx::CStaticEx()
     : m_crText(::GetSysColor(COLOR_WINDOWTEXT)),
       m_hBkBrush(::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE))),
-      m_lf(),
+      m_lf(StockFont(DEFAULT_GUI_FONT)),
       m_hHoverCursor(NULL),
       m_nDpi(GetScreenDpi()) {
-    ::GetObjectA(::GetStockObject(DEFAULT_GUI_FONT), sizeof(m_lf), &m_lf);
     m_lf.lfHeight = LabelFontHeight(m_nDpi);
     m_font.CreateFromLogFont(&m_lf);
 }

@@ -61,14 +61,13 @@ bool IsFullPath(LPCSTR psz) {
     return (HasDrive(psz) && IsSeparator(psz[2])) || (IsSeparator(psz[0]) && IsSeparator(psz[1]));
 }
 
-// The drive or share a full folder lies on, ending with a backslash ("C:\",
-// "\\server\share\"); empty for any other text.
-CString RootOf(const CString& strFolder) {
-    LPCSTR psz = strFolder;
+// The length of the drive or share a full folder lies on, without the
+// backslash that ends it ("C:", "\\server\share"); 0 for any other text.
+int RootLength(LPCSTR psz) {
     if (HasDrive(psz) && IsSeparator(psz[2]))
-        return strFolder.Left(2) + "\\";
+        return 2;
     if (!IsSeparator(psz[0]) || !IsSeparator(psz[1]))
-        return CString();
+        return 0;
     int nEnd = 2;
     for (int nPart = 0; nPart < 2; ++nPart) {  // the server, then the share
         while (psz[nEnd] && !IsSeparator(psz[nEnd]))
@@ -76,23 +75,31 @@ CString RootOf(const CString& strFolder) {
         if (nPart == 0 && psz[nEnd])
             ++nEnd;
     }
-    return strFolder.Left(nEnd) + "\\";
+    return nEnd;
 }
 
-// The folder that pszRelative names when strBase is the current folder, the
+// The folder that strRelative names when strBase is the current folder, the
 // way the system resolves it: "\x" lies on strBase's drive (or share); "D:x"
 // lies in strBase when D: is its drive, else in the root of D:.
-CString Resolve(const CString& strBase, LPCSTR pszRelative) {
+CString Resolve(const CString& strBase, const CString& strRelative) {
+    LPCSTR pszRelative = strRelative;
+    // The folder the rest of the relative path lies in, and where that rest starts.
+    CString strFolder = strBase;
+    LPCSTR pszRest = pszRelative;
     if (IsSeparator(pszRelative[0])) {
-        CString strRoot = RootOf(strBase);
-        return strRoot.IsEmpty() ? CString(pszRelative) : strRoot + (pszRelative + 1);
-    }
-    if (HasDrive(pszRelative)) {
+        int nRoot = RootLength(strBase);
+        if (!nRoot)
+            return strRelative;
+        strFolder = strBase.Left(nRoot) + "\\";
+        pszRest += 1;
+    } else if (HasDrive(pszRelative)) {
         LPCSTR pszBase = strBase;
         bool bSameDrive = HasDrive(pszBase) && (pszBase[0] | 0x20) == (pszRelative[0] | 0x20);
-        return (bSameDrive ? strBase : CString(pszRelative).Left(2) + "\\") + (pszRelative + 2);
+        if (!bSameDrive)
+            strFolder = strRelative.Left(2) + "\\";
+        pszRest += 2;
     }
-    return strBase + pszRelative;
+    return strFolder + pszRest;
 }
 
 // The engine reads its INI folders from its own folder, the one that holds

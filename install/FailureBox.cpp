@@ -10,25 +10,27 @@ namespace {
 // text is cut there, the suffix kept.
 const int kErrorTextSize = 300;
 
-void FlagAndShow(HWND hMainWnd, const CString& strMessage, DWORD& flags) {
+// The box for both forms: a format with one path or, with bTwoPaths, with
+// two, followed by the system's text for the code.
+void FlagAndShow(HWND hMainWnd, LPCSTR pszFormat, LPCSTR pszPath, bool bTwoPaths, LPCSTR pszSecondPath,
+                 DWORD dwError, DWORD& flags) {
+    char szError[kErrorTextSize];
+    FormatSystemError(dwError, szError, kErrorTextSize);
+    CString strMessage;
+    if (bTwoPaths)
+        strMessage.Format(pszFormat, pszPath, pszSecondPath, szError);
+    else
+        strMessage.Format(pszFormat, pszPath, szError);
     flags |= SETUP_COPY_FAILED;
     ::MessageBoxA(hMainWnd, strMessage, SETUP_MESSAGE_CAPTION, MB_OK);
 }
 }  // namespace
 
 void FlagFailureAndShowBox(HWND hMainWnd, LPCSTR pszFormat, LPCSTR pszPath, DWORD dwError, DWORD& flags) {
-    char szError[kErrorTextSize];
-    FormatSystemError(dwError, szError, kErrorTextSize);
-    CString strMessage;
-    strMessage.Format(pszFormat, pszPath, szError);
-    FlagAndShow(hMainWnd, strMessage, flags);
+    FlagAndShow(hMainWnd, pszFormat, pszPath, false, NULL, dwError, flags);
 }
 
 void FlagFailureAndShowBox(HWND hMainWnd, LPCSTR pszFormat, LPCSTR pszPath, LPCSTR pszSecondPath, DWORD dwError,
                            DWORD& flags) {
-    char szError[kErrorTextSize];
-    FormatSystemError(dwError, szError, kErrorTextSize);
-    CString strMessage;
-    strMessage.Format(pszFormat, pszPath, pszSecondPath, szError);
-    FlagAndShow(hMainWnd, strMessage, flags);
+    FlagAndShow(hMainWnd, pszFormat, pszPath, true, pszSecondPath, dwError, flags);
 }

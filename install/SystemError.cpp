@@ -1,6 +1,7 @@
 #include "install/SystemError.h"
 
 #include "platform/Handles.h"
+#include "platform/String.h"
 
 void FormatSystemError(DWORD dwCode, char* pszBuffer, int nSize) {
     if (!pszBuffer || nSize <= 0)
@@ -18,12 +19,14 @@ void FormatSystemError(DWORD dwCode, char* pszBuffer, int nSize) {
     while (nLength > 0 && (pszBuffer[nLength - 1] == '\n' || pszBuffer[nLength - 1] == '\r'))
         pszBuffer[--nLength] = 0;
 
-    char szSuffix[16];
-    int nSuffix = ::wsprintfA(szSuffix, " (0x%lx)", static_cast<unsigned long>(dwCode));
+    // Formatted as the program's other texts are.
+    CString strSuffix;
+    strSuffix.Format(" (0x%lx)", static_cast<unsigned long>(dwCode));
+    int nSuffix = strSuffix.GetLength();
     int nRoom = nSize - 1 - nSuffix;
     if (nRoom < 0)
         nRoom = 0;
     if (nLength > nRoom)
         nLength = nRoom;
-    ::lstrcpynA(pszBuffer + nLength, szSuffix, nSize - nLength);
+    ::lstrcpynA(pszBuffer + nLength, strSuffix, nSize - nLength);
 }

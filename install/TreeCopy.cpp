@@ -30,7 +30,7 @@ public:
 private:
     void CopyFolder(const CStringW& strTarget, const CStringW& strSource, const COPY_LEVEL& level);
     void CopyEntry(const CStringW& strTarget, const CFileFind& finder, const COPY_LEVEL& level);
-    void CopyOneFile(const CStringW& strTarget, const CFileFind& finder);
+    void CopyOneFile(const CStringW& strTargetFile, const CFileFind& finder);
     bool IsBeingCopied(const FOLDER_ID& id, const COPY_LEVEL& level) const;
     void Report(LPCSTR pszFormat, const CStringW& strPath, DWORD dwError);
 
@@ -68,8 +68,10 @@ void CTreeCopy::CopyFolder(const CStringW& strTarget, const CStringW& strSource,
 }
 
 void CTreeCopy::CopyEntry(const CStringW& strTarget, const CFileFind& finder, const COPY_LEVEL& level) {
+    // The entry's name in the target folder, a file's or a sub-folder's.
+    CStringW strSubTarget = JoinPath(strTarget, finder.GetFileName());
     if (!finder.IsDirectory()) {
-        CopyOneFile(strTarget, finder);
+        CopyOneFile(strSubTarget, finder);
         return;
     }
     CStringW strSource = finder.GetFilePath();
@@ -78,7 +80,6 @@ void CTreeCopy::CopyEntry(const CStringW& strTarget, const CFileFind& finder, co
     // it is copied already or is the copy itself, so nothing is hidden.
     if (IsBeingCopied(sub.id, level))
         return;
-    CStringW strSubTarget = JoinPath(strTarget, finder.GetFileName());
     // A link in the target tree leads out of it, wherever its owner chose.
     if (IsReparsePoint(strSubTarget)) {
         Report(SETUP_TEXT_FOLDER_FAILED, strSubTarget, ERROR_CANT_ACCESS_FILE);
@@ -90,8 +91,7 @@ void CTreeCopy::CopyEntry(const CStringW& strTarget, const CFileFind& finder, co
     CopyFolder(strSubTarget, strSource, sub);
 }
 
-void CTreeCopy::CopyOneFile(const CStringW& strTarget, const CFileFind& finder) {
-    CStringW strTargetFile = JoinPath(strTarget, finder.GetFileName());
+void CTreeCopy::CopyOneFile(const CStringW& strTargetFile, const CFileFind& finder) {
     CString strShown = WideToAnsi(strTargetFile);
     ReportProgress(m_hMainWnd, strShown);
     if (InstallFile(finder.GetFilePath(), strTargetFile))
@@ -119,10 +119,11 @@ void CTreeCopy::Report(LPCSTR pszFormat, const CStringW& strPath, DWORD dwError)
 
 void CopyTree(LPCSTR pszTarget, LPCSTR pszSource, DWORD& flags) {
     CWnd* pMainWnd = AfxGetMainWnd();
+    CStringW strTarget = AnsiToWide(pszTarget);
     // Before listing, so that an empty source still gets its target folder.
-    CreatePath(pszTarget);
+    CreateFolderPath(strTarget);
     CTreeCopy copy(pMainWnd ? pMainWnd->m_hWnd : NULL, flags);
-    copy.Copy(AnsiToWide(pszTarget), AnsiToWide(pszSource));
+    copy.Copy(strTarget, AnsiToWide(pszSource));
 }
 
 void CreatePath(LPCSTR pszPath) { CreateFolderPath(AnsiToWide(pszPath)); }

@@ -23,17 +23,23 @@ LRESULT CDpiDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 }
 
 namespace {
+void MoveToRect(HWND hWnd, const RECT& rc) {
+    ::SetWindowPos(hWnd, NULL, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
+                   SWP_NOZORDER | SWP_NOACTIVATE);
+}
+
 void ScaleControls(HWND hDlg, int nFromDpi, int nToDpi) {
     for (HWND hChild = ::GetWindow(hDlg, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
-        POINT corners[2];
-        ::GetWindowRect(hChild, reinterpret_cast<RECT*>(corners));
+        RECT rc;
+        ::GetWindowRect(hChild, &rc);
+        // A rectangle is its two corners, as MapWindowPoints documents.
+        POINT* corners = reinterpret_cast<POINT*>(&rc);
         ::MapWindowPoints(NULL, hDlg, corners, 2);
-        for (POINT& corner : corners) {
-            corner.x = ::MulDiv(corner.x, nToDpi, nFromDpi);
-            corner.y = ::MulDiv(corner.y, nToDpi, nFromDpi);
+        for (int i = 0; i < 2; ++i) {
+            corners[i].x = ::MulDiv(corners[i].x, nToDpi, nFromDpi);
+            corners[i].y = ::MulDiv(corners[i].y, nToDpi, nFromDpi);
         }
-        ::SetWindowPos(hChild, NULL, corners[0].x, corners[0].y, corners[1].x - corners[0].x,
-                       corners[1].y - corners[0].y, SWP_NOZORDER | SWP_NOACTIVATE);
+        MoveToRect(hChild, rc);
     }
 }
 }  // namespace
@@ -48,8 +54,7 @@ void CDpiDialog::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
         ScaleControls(m_hWnd, m_nDpi, nDpi);
     const RECT* pSuggested = reinterpret_cast<const RECT*>(lParam);
     if (pSuggested)
-        ::SetWindowPos(m_hWnd, NULL, pSuggested->left, pSuggested->top, pSuggested->right - pSuggested->left,
-                       pSuggested->bottom - pSuggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+        MoveToRect(m_hWnd, *pSuggested);
     m_nDpi = nDpi;
     FollowDpi(nDpi);
 }

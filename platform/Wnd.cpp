@@ -70,7 +70,8 @@ void CWnd::Detach() {
 
 CString CWnd::GetWindowText() const {
     CString text;
-    int nLength = ::GetWindowTextLengthA(m_hWnd);
+    // The message GetWindowTextLengthA sends to a window of this process.
+    int nLength = static_cast<int>(::SendMessageA(m_hWnd, WM_GETTEXTLENGTH, 0, 0));
     char* pszBuffer = text.GetBuffer(nLength);
     if (pszBuffer) {
         pszBuffer[0] = 0;
@@ -96,8 +97,8 @@ void CWnd::CenterWindow() {
     bool bOverOwner = hOwner && ::IsWindowVisible(hOwner) && !::IsIconic(hOwner);
     MONITORINFO info = {};
     info.cbSize = sizeof(info);
-    ::GetMonitorInfoA(bOverOwner ? ::MonitorFromWindow(hOwner, MONITOR_DEFAULTTONEAREST)
-                                 : ::MonitorFromWindow(m_hWnd, MONITOR_DEFAULTTOPRIMARY),
+    ::GetMonitorInfoA(::MonitorFromWindow(bOverOwner ? hOwner : m_hWnd,
+                                          bOverOwner ? MONITOR_DEFAULTTONEAREST : MONITOR_DEFAULTTOPRIMARY),
                       &info);
     const RECT& rcWork = info.rcWork;
     RECT rcArea = rcWork;
