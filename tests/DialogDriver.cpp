@@ -3,9 +3,6 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "Settings.h"
-#include "TestSupport.h"
-
 namespace testing_support {
 
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD pollMs) {
@@ -18,7 +15,7 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD po
     return true;
 }
 
-HWND FindProgramDialog(DWORD processId, int markerId) { return FindVisibleDialog(processId, SETUP_TITLE, markerId); }
+HWND FindProgramDialog(DWORD processId, int markerId) { return FindVisibleDialog(processId, kDialogTitle, markerId); }
 
 HWND WaitForProgramDialog(DWORD processId, int markerId, DWORD timeoutMs) {
     // Wine's first start in a fresh prefix is slow.

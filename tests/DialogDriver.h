@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
+
 namespace testing_support {
+
+// The title of the program's dialogs, written out.
+const char kDialogTitle[] = "Setup for Vantrellis Actions/Restrictions";
 
 // The engine download page, written out: the address the user must reach,
 // not the setting the program is built with.
@@ -17,9 +22,9 @@ const char kDownloadAddress[] = "https://vantrellis.com/products/downloads/engin
 // Polls every pollMs until the condition holds; false when the time ran out.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000, DWORD pollMs = 20);
 
-// A visible dialog of the process whose title is SETUP_TITLE and that has a
-// control with markerId (IDC_FILE for the setup dialog, IDC_README_EDIT for
-// the readme dialog); null when there is none.
+// A visible dialog of the process titled kDialogTitle that has a control
+// with markerId (IDC_FILE for the setup dialog, IDC_README_EDIT for the
+// readme dialog); null when there is none.
 HWND FindProgramDialog(DWORD processId, int markerId);
 HWND WaitForProgramDialog(DWORD processId, int markerId, DWORD timeoutMs = 10000);
 // A visible message box of the process with the given caption, or null.

@@ -16,10 +16,6 @@
 using namespace testing_support;
 
 namespace {
-// The program's private messages, written out.
-const UINT kProgressMessage = 0x8002, kInstallMessage = 0x8003, kShowReadmeMessage = 0x8004;
-const char kBoxCaption[] = "Vantrellis Setup";
-
 // setup.exe in the middle of a pass: one plug-in file of the edition is held
 // open by the mail client, so the pass waits in the box that reports it until
 // the test closes the box.

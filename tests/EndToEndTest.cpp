@@ -70,7 +70,7 @@ TEST(EndToEnd, AFileInUseIsReportedAndTheRetrySucceedsOnceReleased) {
     ASSERT_TRUE(hDlg);
     Click(hDlg, IDOK);
     HWND hBox = NULL;
-    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), "Vantrellis Setup")) != NULL; }));
+    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }));
     EXPECT_EQ(hDlg, GetWindow(hBox, GW_OWNER)) << "the box belongs to the setup dialog";
     Sleep(300);  // let it settle on the screen
     SaveScreenshot(hBox, "5-file-in-use-box");
@@ -290,7 +290,7 @@ void WalkEveryState(const DpiCase& c, DrawnHeights* heights) {
     HANDLE hHeld = CreateFileA(busy.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
     Click(hDlg, IDOK);
     HWND hBox = NULL;
-    EXPECT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), "Vantrellis Setup")) != NULL; }));
+    EXPECT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }));
     if (hBox) {
         CaptureWhenDrawn(hBox, InkOn(GetSysColor(COLOR_BTNFACE)));
         shot(hBox, "5-file-in-use-box");
@@ -372,7 +372,7 @@ TEST(EndToEnd, APackageTooDeepToListIsAFailureAndNeverSuccess) {
 
     Click(hDlg, IDOK);
     HWND hBox = NULL;
-    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), "Vantrellis Setup")) != NULL; }));
+    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }));
     EXPECT_EQ(hDlg, GetWindow(hBox, GW_OWNER));
     std::string text = CloseMessageBox(hBox);
     EXPECT_EQ(0u, text.find("It was not possible to read folder " + package + "actions\\\r\n\r\nerror: ")) << text;

@@ -93,7 +93,7 @@ TEST_F(InstallPassTest, AFileInUseSetsBothFailureBitsAndClearsThePendingOnes) {
     WriteFile(Edition("lb") + "act\\act.dll", "old");
     HANDLE hHeld =
         CreateFileA((Edition("lb") + "act\\act.dll").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    MessageBoxCloser closer("Vantrellis Setup");
+    MessageBoxCloser closer(kBoxCaption);
     DWORD flags = 0;
     InstallPackages(flags);
     size_t boxes = closer.Stop().size();
@@ -148,7 +148,7 @@ TEST_F(InstallPassTest, ASetupFolderNoAnsiPathNamesIsAFailureWithItsBox) {
     g_strSetupDir = shown.c_str();
     g_dwSetupDirError = ERROR_NO_UNICODE_TRANSLATION;
 
-    MessageBoxCloser closer("Vantrellis Setup");
+    MessageBoxCloser closer(kBoxCaption);
     DWORD flags = 0;
     InstallPackages(flags);
     std::vector<SeenMessageBox> boxes = closer.Stop();

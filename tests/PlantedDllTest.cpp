@@ -143,7 +143,7 @@ void PlayEveryPath(const TempFolder& package, const std::string& overrides, Modu
     ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
     Click(hDlg, IDOK);
     HWND hBox = NULL;
-    EXPECT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(id, "Vantrellis Setup")) != NULL; }, 20000));
+    EXPECT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(id, kBoxCaption)) != NULL; }, 20000));
     take("failure box");
     std::string text = hBox ? CloseMessageBox(hBox) : "";
     CloseHandle(hHeld);

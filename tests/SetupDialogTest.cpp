@@ -6,7 +6,6 @@
 #include "InstallFixture.h"
 #include "install/SetupPaths.h"
 #include "install/InstallFlags.h"
-#include "install/SetupMessages.h"
 #include "resource.h"
 #include "Settings.h"
 #include "ui/InstallOutcome.h"
@@ -56,7 +55,7 @@ struct UserScript {
         (*self->script)();
         for (int i = 0; i < 100 && self->dialog->m_hWnd; ++i) {
             if (i >= 25) {
-                if (HWND hBox = FindMessageBox(GetCurrentProcessId(), "Vantrellis Setup"))
+                if (HWND hBox = FindMessageBox(GetCurrentProcessId(), kBoxCaption))
                     CloseMessageBox(hBox);
                 if (HWND hReadme = FindProgramDialog(GetCurrentProcessId(), IDC_README_EDIT))
                     PostMessageA(hReadme, WM_COMMAND, IDCANCEL, 0);
@@ -186,7 +185,7 @@ TEST_F(SetupDialogTest, ACopyFailureOffersAnotherTry) {
         closeBefore = closeEnabled(hDlg);
         Press(hDlg, IDOK);
         HWND hBox = NULL;
-        ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(GetCurrentProcessId(), "Vantrellis Setup")) != NULL; }));
+        ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(GetCurrentProcessId(), kBoxCaption)) != NULL; }));
         closeDuring = closeEnabled(hDlg);
         box = CloseMessageBox(hBox);
         ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Install"); }));
@@ -408,9 +407,9 @@ TEST_F(SetupDialogTest, ClosingTheReadmeGivesActivationBackToTheOpenBox) {
         ASSERT_TRUE(hReadme);
         ASSERT_TRUE(ClickToClose(hReadme, IDOK));
         Press(hDlg, IDOK);
-        ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(GetCurrentProcessId(), "Vantrellis Setup")) != NULL; }));
+        ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(GetCurrentProcessId(), kBoxCaption)) != NULL; }));
         // The watcher's message as it comes when Install was quicker: handled inside the box.
-        PostMessageA(hDlg, WM_SETUP_SHOWREADME, 0, 0);
+        PostMessageA(hDlg, kShowReadmeMessage, 0, 0);
         hReadme = WaitForProgramDialog(GetCurrentProcessId(), IDC_README_EDIT);
         ASSERT_TRUE(hReadme);
         ASSERT_TRUE(ClickToClose(hReadme, IDOK));

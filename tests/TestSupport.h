@@ -8,6 +8,14 @@
 
 namespace testing_support {
 
+// The caption of the program's message boxes, written out.
+const char kBoxCaption[] = "Vantrellis Setup";
+// The program's private messages, written out: the progress report of the
+// tree copy, the request to install and the start-up watcher's readme call.
+const UINT kProgressMessage = 0x8002;
+const UINT kInstallMessage = 0x8003;
+const UINT kShowReadmeMessage = 0x8004;
+
 // The folder of the running test program, ending with a backslash.
 std::string ModuleFolder();
 // The setup.exe under test: this build's, or the one the environment variable

@@ -61,7 +61,7 @@ TEST_F(TreeCopyTest, CopiesTheWholeTreeReportingEachFileBeforeItIsCopied) {
     struct Probe : ProgressRecorder {
         std::vector<bool>* existed;
         LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-            if (message == WM_APP + 2)
+            if (message == kProgressMessage)
                 existed->push_back(FileExists(reinterpret_cast<LPCSTR>(lParam)));
             return ProgressRecorder::WindowProc(message, wParam, lParam);
         }
@@ -113,7 +113,7 @@ TEST_F(TreeCopyTest, OverwritesProtectedTargetsWithoutAMessage) {
         WriteFile(Source() + "p.dll", "new");
         WriteFile(Target() + "p.dll", "old");
         SetFileAttributesA((Target() + "p.dll").c_str(), attribute);
-        MessageBoxCloser closer("Vantrellis Setup");
+        MessageBoxCloser closer(kBoxCaption);
         DWORD flags = 0;
         CopyTree(Target().c_str(), Source().c_str(), flags);
         EXPECT_TRUE(closer.Stop().empty()) << attribute;
@@ -137,7 +137,7 @@ TEST_F(TreeCopyTest, FileInUseGetsOneBoxAndTheOtherFilesAreStillCopied) {
     HANDLE hHeld = CreateFileA((Target() + "busy.dll").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
     ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
 
-    MessageBoxCloser closer("Vantrellis Setup");
+    MessageBoxCloser closer(kBoxCaption);
     DWORD flags = SETUP_ACTIONS_PENDING;
     CopyTree(Target().c_str(), Source().c_str(), flags);
     std::vector<SeenMessageBox> boxes = closer.Stop();
@@ -146,7 +146,7 @@ TEST_F(TreeCopyTest, FileInUseGetsOneBoxAndTheOtherFilesAreStillCopied) {
     EXPECT_EQ(SETUP_ACTIONS_PENDING | SETUP_COPY_FAILED | SETUP_FILE_IN_USE, flags);
     ASSERT_EQ(1u, boxes.size());
     EXPECT_EQ(recorder.m_hWnd, boxes[0].hOwner);
-    EXPECT_EQ("Vantrellis Setup", boxes[0].caption);
+    EXPECT_EQ(kBoxCaption, boxes[0].caption);
     EXPECT_EQ(CopyErrorText(Target() + "busy.dll", ERROR_SHARING_VIOLATION), boxes[0].text);
     EXPECT_EQ(" (0x20)", boxes[0].text.substr(boxes[0].text.size() - 7));
     EXPECT_TRUE(FileExists(Target() + "a.dll"));
@@ -159,7 +159,7 @@ TEST_F(TreeCopyTest, OtherFailuresSetOnlyTheCopyFailedBit) {
     WriteFile(Source() + "fine.dll", "y");
     MakeFolders(Target() + "blocked.dll");  // a folder where the file should go
 
-    MessageBoxCloser closer("Vantrellis Setup");
+    MessageBoxCloser closer(kBoxCaption);
     DWORD flags = 0;
     CopyTree(Target().c_str(), Source().c_str(), flags);
     std::vector<SeenMessageBox> boxes = closer.Stop();
@@ -175,7 +175,7 @@ TEST_F(TreeCopyTest, WithoutAMainWindowNothingIsReportedAndBoxesHaveNoOwner) {
     WriteFile(Source() + "busy.dll", "new");
     WriteFile(Target() + "busy.dll", "old");
     HANDLE hHeld = CreateFileA((Target() + "busy.dll").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    MessageBoxCloser closer("Vantrellis Setup");
+    MessageBoxCloser closer(kBoxCaption);
     DWORD flags = 0;
     CopyTree(Target().c_str(), Source().c_str(), flags);
     std::vector<SeenMessageBox> boxes = closer.Stop();
@@ -232,7 +232,7 @@ TEST_F(TreeCopyTest, AFolderThatCannotBeListedGetsOneBoxAndTheRestIsStillCopied)
             WriteFile(source + "top.dll", "top");
         recorder.reports.clear();
 
-        MessageBoxCloser closer("Vantrellis Setup");
+        MessageBoxCloser closer(kBoxCaption);
         DWORD flags = SETUP_ACTIONS_PENDING;
         CopyTree(Target().c_str(), source.c_str(), flags);
         std::vector<SeenMessageBox> boxes = closer.Stop();
@@ -263,7 +263,7 @@ TEST_F(TreeCopyTest, NamesOutsideTheCodePageAreCopiedAsTheFilesOnDisk) {
     for (const auto& f : files)
         WriteFileWide(Widen(Source()) + f.first, f.second);
 
-    MessageBoxCloser closer("Vantrellis Setup");
+    MessageBoxCloser closer(kBoxCaption);
     DWORD flags = 0;
     CopyTree(Target().c_str(), Source().c_str(), flags);
     EXPECT_TRUE(closer.Stop().empty());
@@ -288,7 +288,7 @@ TEST_F(TreeCopyTest, ALinkBackUpTheTreeIsCopiedOnce) {
     UnixLink loop(Source(), "loop", "."), up(Source() + "sub", "up", "..");
     ASSERT_TRUE(loop.Made() && up.Made());
 
-    MessageBoxCloser closer("Vantrellis Setup");
+    MessageBoxCloser closer(kBoxCaption);
     DWORD flags = 0;
     CopyTree(Target().c_str(), Source().c_str(), flags);
     std::vector<SeenMessageBox> boxes = closer.Stop();
@@ -307,7 +307,7 @@ TEST_F(TreeCopyTest, ATargetInsideTheSourceIsNotCopiedIntoItself) {
     WriteFile(Source() + "sub\\b.dll", "b");
     const std::string target = Source() + "sub\\edition\\Actions\\";
 
-    MessageBoxCloser closer("Vantrellis Setup");
+    MessageBoxCloser closer(kBoxCaption);
     DWORD flags = 0;
     CopyTree(target.c_str(), Source().c_str(), flags);
     EXPECT_TRUE(closer.Stop().empty());
@@ -331,7 +331,7 @@ TEST_F(TreeCopyTest, TheCopyKeepsItsOwnFoldersWhenTheCallersStringsChange) {
         CString* strings[2];
         std::string elsewhere[2];
         LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-            if (message == WM_APP + 2)
+            if (message == kProgressMessage)
                 for (int i = 0; i < 2; ++i)
                     *strings[i] = elsewhere[i].c_str();  // same length: written in place
             return ProgressRecorder::WindowProc(message, wParam, lParam);
@@ -343,7 +343,7 @@ TEST_F(TreeCopyTest, TheCopyKeepsItsOwnFoldersWhenTheCallersStringsChange) {
     meddler.elsewhere[1] = temp / "sr2\\";
     app.m_pMainWnd = &meddler;
 
-    MessageBoxCloser closer("Vantrellis Setup");
+    MessageBoxCloser closer(kBoxCaption);
     DWORD flags = 0;
     CopyTree(target, source, flags);
     EXPECT_TRUE(closer.Stop().empty());
@@ -411,7 +411,7 @@ TEST_F(FullDiskTest, ATargetIsReplacedOnlyWhenTheNewFileFitsAndNoFragmentIsLeft)
                   std::string(static_cast<size_t>(FreeBytes(target) - c.room - 4096), 'f'));
         recorder.reports.clear();
 
-        MessageBoxCloser closer("Vantrellis Setup");
+        MessageBoxCloser closer(kBoxCaption);
         DWORD flags = 0;
         CopyTree(target.c_str(), Source().c_str(), flags);
         std::vector<SeenMessageBox> boxes = closer.Stop();

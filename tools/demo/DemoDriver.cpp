@@ -44,7 +44,7 @@ int main(int argc, char** argv) {
     Click(hSetup, IDOK);
     bool done = WaitUntil(
         [&] {
-            if (HWND hBox = FindMessageBox(id, "Vantrellis Setup")) {
+            if (HWND hBox = FindMessageBox(id, kBoxCaption)) {
                 SaveScreenshot(hBox, "3-copy-failed");
                 printf("demo: %s\n", CloseMessageBox(hBox).c_str());
             }
