@@ -9,8 +9,7 @@
 using namespace testing_support;
 
 namespace {
-// The dialog shows at most this much of a file, and of one line, written out.
-const size_t kShownBytes = 256 * 1024;
+// The dialog shows at most this much of one line, written out.
 const size_t kShownLine = 16 * 1024;
 
 // The text an edit control shows after the file was loaded into it. A
@@ -28,15 +27,6 @@ std::wstring ShownFrom(const std::string& content) {
     GetWindowTextW(hEdit, &shown[0], static_cast<int>(shown.size()));
     DestroyWindow(hEdit);
     return shown.c_str();
-}
-
-std::string Units(const std::wstring& text) {
-    std::string bytes;
-    for (wchar_t c : text) {
-        bytes += static_cast<char>(c & 0xFF);
-        bytes += static_cast<char>(c >> 8);
-    }
-    return bytes;
 }
 }  // namespace
 
@@ -61,11 +51,11 @@ TEST(ReadmeText, AnOverlongLineEndsTheTextOnAWholeCharacter) {
         {"UTF-8, 4 bytes across the end", bom8 + std::string(kShownLine - 2, 'z') + smile + "tail",
          std::wstring(kShownLine - 2, L'z')},
         {"UTF-8, over the file's head", bom8 + std::string(kShownBytes, 'z'), std::wstring(kShownLine, L'z')},
-        {"UTF-16, a pair across the end", bom16 + Units(std::wstring(kShownLine - 1, L'z') + L"\U0001F600" + L"tail"),
+        {"UTF-16, a pair across the end", bom16 + Utf16(std::wstring(kShownLine - 1, L'z') + L"\U0001F600" + L"tail"),
          std::wstring(kShownLine - 1, L'z')},
-        {"UTF-16, a pair that fits", bom16 + Units(std::wstring(kShownLine - 2, L'z') + L"\U0001F600" + L"tail"),
+        {"UTF-16, a pair that fits", bom16 + Utf16(std::wstring(kShownLine - 2, L'z') + L"\U0001F600" + L"tail"),
          std::wstring(kShownLine - 2, L'z') + L"\U0001F600"},
-        {"UTF-16, over the file's head", bom16 + Units(std::wstring(kShownBytes, L'z')), std::wstring(kShownLine, L'z')},
+        {"UTF-16, over the file's head", bom16 + Utf16(std::wstring(kShownBytes, L'z')), std::wstring(kShownLine, L'z')},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -85,8 +85,6 @@ protected:
     TempFolder temp;
     TestApp app;
 };
-
-bool CaptionIs(HWND hDlg, const char* caption) { return ItemText(hDlg, IDOK) == caption && ItemEnabled(hDlg, IDOK); }
 }  // namespace
 
 TEST_F(SetupDialogTest, NoEngineThenDownloadThenInstallThenEscape) {
@@ -113,7 +111,7 @@ TEST_F(SetupDialogTest, NoEngineThenDownloadThenInstallThenEscape) {
         seen.installingShownAtStart = ItemVisible(hDlg, IDC_INSTALLING) && ItemVisible(hDlg, IDC_FILE);
 
         Press(hDlg, IDOK);
-        ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Engine"); }));
+        ASSERT_TRUE(ButtonReads(hDlg, "&Engine"));
         seen.noEngineText = ItemText(hDlg, IDC_MESSAGE);
         seen.installingHiddenAfter = !ItemVisible(hDlg, IDC_INSTALLING);
         seen.fileHiddenAfter = !ItemVisible(hDlg, IDC_FILE);
@@ -121,13 +119,13 @@ TEST_F(SetupDialogTest, NoEngineThenDownloadThenInstallThenEscape) {
         seen.stateAfterFirstPass = dlg.GetState();
 
         Press(hDlg, IDOK);
-        ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Install"); }));
+        ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
         seen.afterDownload = ItemText(hDlg, IDC_MESSAGE);
         seen.stateAfterDownload = dlg.GetState();
 
         edition = new TestEdition(0, engineFolder, engineFolder + "actions", engineFolder + "restrictions");
         PostMessageA(GetDlgItem(hDlg, IDOK), WM_KEYDOWN, VK_RETURN, 0);  // Enter presses the button
-        ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Finish"); }));
+        ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
         seen.successText = ItemText(hDlg, IDC_MESSAGE);
         seen.fileLabel = ItemText(hDlg, IDC_FILE);
 
@@ -159,7 +157,7 @@ TEST_F(SetupDialogTest, FinishEndsTheDialogWithOk) {
     INT_PTR result = RunWithUser(dlg, [&] {
         HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_FILE);
         Press(hDlg, IDOK);  // nothing to install: success
-        ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Finish"); }));
+        ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
         Press(hDlg, IDOK);
     });
     EXPECT_EQ(IDOK, result);
@@ -188,7 +186,7 @@ TEST_F(SetupDialogTest, ACopyFailureOffersAnotherTry) {
         ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(GetCurrentProcessId(), kBoxCaption)) != NULL; }));
         closeDuring = closeEnabled(hDlg);
         box = CloseMessageBox(hBox);
-        ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Install"); }));
+        ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
         text = ItemText(hDlg, IDC_MESSAGE);
         state = dlg.GetState();
         closeAfter = closeEnabled(hDlg);
@@ -251,24 +249,11 @@ ReadmeSeen ShowReadme(bool expected) {
 }  // namespace
 
 namespace {
-// The readme dialog shows at most this much of a file, written out.
-const size_t kShownBytes = 256 * 1024;
-
 std::string Utf8(const std::wstring& text) {
     std::string bytes(text.size() * 4, 0);
     int n = WideCharToMultiByte(CP_UTF8, 0, text.data(), static_cast<int>(text.size()), &bytes[0],
                                 static_cast<int>(bytes.size()), NULL, NULL);
     return bytes.substr(0, n);
-}
-
-std::string Utf16(const std::wstring& text, bool bigEndian) {
-    std::string bytes;
-    for (wchar_t c : text) {
-        char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
-        bytes += bigEndian ? high : low;
-        bytes += bigEndian ? low : high;
-    }
-    return bytes;
 }
 
 std::wstring Decoded(UINT codePage, const std::string& bytes) {
@@ -417,7 +402,7 @@ TEST_F(SetupDialogTest, ClosingTheReadmeGivesActivationBackToTheOpenBox) {
         activeAfterReadme = ActiveWindowOf(uiThread);
         PressEnterKey();
         boxClosedByEnter = WaitUntil([&] { return !IsWindow(hBox); }, 3000);
-        ASSERT_TRUE(WaitUntil([&] { return CaptionIs(hDlg, "&Install"); }));
+        ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
         text = ItemText(hDlg, IDC_MESSAGE);
         PostMessageA(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
     });

@@ -128,6 +128,16 @@ void TestRegKey::SetRaw(const char* name, const std::string& bytes, DWORD type) 
                    static_cast<DWORD>(bytes.size()));
 }
 
+std::string Utf16(const std::wstring& text, bool bigEndian) {
+    std::string bytes;
+    for (wchar_t c : text) {
+        char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
 std::string WindowText(HWND hWnd) {
     // The whole text, however long: a cut here would hide a cut in the program.
     std::vector<char> text(GetWindowTextLengthA(hWnd) + 1, 0);

@@ -15,6 +15,8 @@ const char kBoxCaption[] = "Vantrellis Setup";
 const UINT kProgressMessage = 0x8002;
 const UINT kInstallMessage = 0x8003;
 const UINT kShowReadmeMessage = 0x8004;
+// The readme dialog shows at most this much of a file, written out.
+const size_t kShownBytes = 256 * 1024;
 
 // The folder of the running test program, ending with a backslash.
 std::string ModuleFolder();
@@ -92,6 +94,10 @@ private:
     CRITICAL_SECTION m_lock;
     std::vector<SeenMessageBox> m_seen;
 };
+
+// The text as UTF-16 bytes, little-endian unless asked otherwise, without a
+// byte order mark.
+std::string Utf16(const std::wstring& text, bool bigEndian = false);
 
 // The whole text of a window, and of a control (also one of another process).
 std::string WindowText(HWND hWnd);
