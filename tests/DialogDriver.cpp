@@ -5,16 +5,6 @@
 
 namespace testing_support {
 
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD pollMs) {
-    DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(pollMs);
-    }
-    return true;
-}
-
 HWND FindProgramDialog(DWORD processId, int markerId) { return FindVisibleDialog(processId, kDialogTitle, markerId); }
 
 HWND WaitForProgramDialog(DWORD processId, int markerId, DWORD timeoutMs) {

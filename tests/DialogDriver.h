@@ -19,9 +19,6 @@ const char kDialogTitle[] = "Setup for Vantrellis Actions/Restrictions";
 // not the setting the program is built with.
 const char kDownloadAddress[] = "https://vantrellis.com/products/downloads/engine.php";
 
-// Polls every pollMs until the condition holds; false when the time ran out.
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000, DWORD pollMs = 20);
-
 // A visible dialog of the process titled kDialogTitle that has a control
 // with markerId (IDC_FILE for the setup dialog, IDC_README_EDIT for the
 // readme dialog); null when there is none.

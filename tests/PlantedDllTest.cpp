@@ -51,30 +51,20 @@ std::map<std::string, std::string> LoadedModules(DWORD processId) {
     return modules;
 }
 
-// Starts a program with WINEDLLOVERRIDES set for it alone.
-bool Start(const std::string& commandLine, const std::string& overrides, PROCESS_INFORMATION* process) {
-    std::string all = "mscoree,mshtml=" + (overrides.empty() ? "" : ";" + overrides);
-    SetEnvironmentVariableA("WINEDLLOVERRIDES", all.c_str());
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back(0);
-    BOOL bStarted = CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, ModuleFolder().c_str(), &startup,
-                                   process);
-    SetEnvironmentVariableA("WINEDLLOVERRIDES", "mscoree,mshtml=");
-    return bStarted != FALSE;
+// WINEDLLOVERRIDES for a program started with these overrides.
+std::string DllOverrides(const std::string& overrides) {
+    return "mscoree,mshtml=" + (overrides.empty() ? "" : ";" + overrides);
 }
 
 // What a program that imports user32 and runs none of it has loaded.
 std::set<std::string> PlatformModules() {
     TempFolder folder;
     std::set<std::string> names;
-    PROCESS_INFORMATION process = {};
-    if (!Start("\"" + ModuleFolder() + "planted\\minimal_user32.exe\" " + folder / "modules.txt", "", &process))
+    ChildProcess minimal("\"" + ModuleFolder() + "planted\\minimal_user32.exe\" " + folder / "modules.txt",
+                         ModuleFolder(), -1, DllOverrides("").c_str());
+    if (!minimal.Started())
         return names;
-    WaitForSingleObject(process.hProcess, 30000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    minimal.Ended(30000);
     std::string list;
     ReadFile(folder / "modules.txt", &list);
     for (size_t start = 0, end; (end = list.find('\n', start)) != std::string::npos; start = end + 1)
@@ -102,19 +92,11 @@ struct ModuleLog {
 void PlayEveryPath(const TempFolder& package, const std::string& overrides, ModuleLog& log) {
     BrowserRecorder browser;
     TempFolder engines;
-    PROCESS_INFORMATION process = {};
-    ASSERT_TRUE(Start("\"" + package.Path() + "setup.exe\"", overrides, &process));
-    struct Closer {
-        PROCESS_INFORMATION& p;
-        ~Closer() {
-            TerminateProcess(p.hProcess, 1);
-            CloseHandle(p.hThread);
-            CloseHandle(p.hProcess);
-        }
-    } closer{process};
-    DWORD id = process.dwProcessId;
+    ChildProcess process("\"" + package.Path() + "setup.exe\"", ModuleFolder(), -1, DllOverrides(overrides).c_str());
+    ASSERT_TRUE(process.Started());
+    DWORD id = process.Id();
     auto take = [&](const char* stage) {
-        ASSERT_EQ(WAIT_TIMEOUT, WaitForSingleObject(process.hProcess, 0)) << "setup.exe ended at " << stage;
+        ASSERT_FALSE(process.Ended(0)) << "setup.exe ended at " << stage;
         log.Take(id, package.Path(), stage);
     };
 
@@ -157,7 +139,7 @@ void PlayEveryPath(const TempFolder& package, const std::string& overrides, Modu
     EXPECT_TRUE(ReadFile(busy, &sender) && sender == "sender v2") << sender;
     EXPECT_TRUE(ReadFile(engines / "lb\\Actions\\archive.dll", &archive) && archive == "archive v2") << archive;
     Click(hDlg, IDOK);
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 10000)) << "Finish ends the program";
+    EXPECT_TRUE(process.Ended(10000)) << "Finish ends the program";
 }
 
 void WritePackage(const TempFolder& package) {

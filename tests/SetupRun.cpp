@@ -2,17 +2,15 @@
 
 #include <tlhelp32.h>
 
-#include <vector>
-
 #include "DialogDriver.h"
 #include "FileSystemSupport.h"
 #include "resource.h"
 
 namespace testing_support {
 
-SetupRun::SetupRun(const TempFolder& package, bool withReadme) : SetupRun(Widen(package.Path()), withReadme) {}
-
-SetupRun::SetupRun(const std::wstring& package, bool withReadme) {
+namespace {
+// Writes the package and returns the command line that starts its setup.exe.
+std::wstring WritePackage(const std::wstring& package, bool withReadme) {
     MakeFoldersWide(package);
     CopyFileW(Widen(ProgramUnderTest()).c_str(), (package + L"setup.exe").c_str(), FALSE);
     WriteFileWide(package + L"actions\\mail\\forward.dll", "forward v2");
@@ -20,35 +18,16 @@ SetupRun::SetupRun(const std::wstring& package, bool withReadme) {
     WriteFileWide(package + L"restrictions\\sender.dll", "sender v2");
     if (withReadme)
         WriteFileWide(package + L"readme.txt", "Vantrellis plug-ins\r\n\r\nThank you for installing.\r\n");
-
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    std::wstring command = L"\"" + package + L"setup.exe\"";
-    std::vector<wchar_t> line(command.begin(), command.end());
-    line.push_back(0);
-    // Started from another folder: the package is found beside the program.
-    m_started = CreateProcessW(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, Widen(ModuleFolder()).c_str(),
-                               &startup, &m_process) != FALSE;
+    return L"\"" + package + L"setup.exe\"";
 }
+}  // namespace
 
-SetupRun::~SetupRun() {
-    if (!m_started)
-        return;
-    if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
-        TerminateProcess(m_process.hProcess, 1);
-    CloseHandle(m_process.hThread);
-    CloseHandle(m_process.hProcess);
-}
+SetupRun::SetupRun(const TempFolder& package, bool withReadme, const char* dllOverrides)
+    : SetupRun(Widen(package.Path()), withReadme, dllOverrides) {}
 
-bool SetupRun::Ended(DWORD timeoutMs) const {
-    return WaitForSingleObject(m_process.hProcess, timeoutMs) == WAIT_OBJECT_0;
-}
-
-DWORD SetupRun::ExitCode() const {
-    DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(m_process.hProcess, &code);
-    return code;
-}
+// Started from another folder: the package is found beside the program.
+SetupRun::SetupRun(const std::wstring& package, bool withReadme, const char* dllOverrides)
+    : m_process(WritePackage(package, withReadme), Widen(ModuleFolder()), -1, dllOverrides) {}
 
 DWORD_PTR SetupRun::ImageBase() const {
     HANDLE hSnapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, Id());

@@ -12,28 +12,27 @@ namespace testing_support {
 class SetupRun {
 public:
     // Puts setup.exe and a package (two actions, one restriction and, when
-    // asked, a readme) into the folder and starts it from another folder.
-    SetupRun(const TempFolder& package, bool withReadme);
+    // asked, a readme) into the folder and starts it from another folder;
+    // dllOverrides, unless null, is its WINEDLLOVERRIDES.
+    SetupRun(const TempFolder& package, bool withReadme, const char* dllOverrides = NULL);
     // package: the folder, ending with a backslash; any name, any length.
-    SetupRun(const std::wstring& package, bool withReadme);
-    ~SetupRun();
+    SetupRun(const std::wstring& package, bool withReadme, const char* dllOverrides = NULL);
     SetupRun(const SetupRun&) = delete;
     SetupRun& operator=(const SetupRun&) = delete;
 
-    bool Started() const { return m_started; }
-    DWORD Id() const { return m_process.dwProcessId; }
+    bool Started() const { return m_process.Started(); }
+    DWORD Id() const { return m_process.Id(); }
     // The thread that runs the program's windows.
-    DWORD ThreadId() const { return m_process.dwThreadId; }
-    bool Ended(DWORD timeoutMs) const;
+    DWORD ThreadId() const { return m_process.ThreadId(); }
+    bool Ended(DWORD timeoutMs) const { return m_process.Ended(timeoutMs); }
     // The exit code once ended; STILL_ACTIVE before.
-    DWORD ExitCode() const;
+    DWORD ExitCode() const { return m_process.ExitCode(); }
     // Where setup.exe's image lies in its own address space.
     DWORD_PTR ImageBase() const;
     HWND SetupDialog() const;
 
 private:
-    bool m_started = false;
-    PROCESS_INFORMATION m_process = {};
+    ChildProcess m_process;
 };
 
 std::string Content(const std::string& path);

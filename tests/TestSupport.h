@@ -3,6 +3,7 @@
 // prefix, and a helper thread that reads and closes message boxes.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -17,6 +18,12 @@ const UINT kInstallMessage = 0x8003;
 const UINT kShowReadmeMessage = 0x8004;
 // The readme dialog shows at most this much of a file, written out.
 const size_t kShownBytes = 256 * 1024;
+
+// Polls every pollMs until the condition holds; false when the time ran out.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000, DWORD pollMs = 20);
+
+// The ANSI text in wide characters.
+std::wstring Widen(const std::string& text);
 
 // The folder of the running test program, ending with a backslash.
 std::string ModuleFolder();
@@ -102,6 +109,38 @@ std::string Utf16(const std::wstring& text, bool bigEndian = false);
 // The whole text of a window, and of a control (also one of another process).
 std::string WindowText(HWND hWnd);
 std::string ControlText(HWND hControl);
+
+// A program the test starts, with its process and thread handles; ended if
+// it still runs when the object goes.
+class ChildProcess {
+public:
+    // Starts the command line in the folder (this program's current folder
+    // when empty). nShow, unless -1, is the show command of its start-up
+    // information; dllOverrides, unless null, its WINEDLLOVERRIDES alone.
+    ChildProcess(const std::wstring& commandLine, const std::wstring& folder, int nShow = -1,
+                 const char* dllOverrides = NULL);
+    ChildProcess(const std::string& commandLine, const std::string& folder, int nShow = -1,
+                 const char* dllOverrides = NULL);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Started() const { return m_started; }
+    DWORD Id() const { return m_process.dwProcessId; }
+    // The program's first thread, which runs its windows.
+    DWORD ThreadId() const { return m_process.dwThreadId; }
+    bool Ended(DWORD timeoutMs) const;
+    // The exit code once ended; STILL_ACTIVE before.
+    DWORD ExitCode() const;
+    // Waits for the end: the exit code, or 99 when the program was not
+    // started or did not end within the time.
+    DWORD Wait(DWORD timeoutMs) const;
+
+private:
+    bool m_started = false;
+    // Null for a Unix program that Wine started: nothing tells its end.
+    PROCESS_INFORMATION m_process = {};
+};
 
 // Runs the command line in the folder and waits for it to end; its exit code,
 // or 99 when it could not be started or did not end within the time.

@@ -22,13 +22,10 @@ int Fail(const char* what) {
 int main(int argc, char** argv) {
     if (argc < 2)
         return Fail("usage: demo_driver.exe <setup.exe>");
-    std::string command = std::string("\"") + argv[1] + "\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+    ChildProcess process(std::string("\"") + argv[1] + "\"", "");
+    if (!process.Started())
         return Fail("setup.exe did not start");
-    DWORD id = process.dwProcessId;
+    DWORD id = process.Id();
 
     HWND hSetup = WaitForProgramDialog(id, IDC_FILE, 30000);
     if (!hSetup)
@@ -53,13 +50,8 @@ int main(int argc, char** argv) {
         60000);
     SaveScreenshot(hSetup, "4-outcome");
     printf("demo: %s\n", ItemText(hSetup, IDC_MESSAGE).c_str());
-    if (!done || ItemText(hSetup, IDOK) != "&Finish") {
-        TerminateProcess(process.hProcess, 1);
+    if (!done || ItemText(hSetup, IDOK) != "&Finish")
         return Fail("the install did not finish");
-    }
     Click(hSetup, IDOK);
-    bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return ended ? 0 : Fail("setup.exe did not end");
+    return process.Ended(10000) ? 0 : Fail("setup.exe did not end");
 }
