@@ -23,11 +23,7 @@ class HeldPass {
 public:
     HeldPass(const char* heldFile, bool withReadme)
         : edition(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions"),
-          held(engines / heldFile), run(package, withReadme), m_withReadme(withReadme) {
-        WriteFile(held, "v1");
-        m_hHeld = CreateFileA(held.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    }
-    ~HeldPass() { CloseHandle(m_hHeld); }
+          held(engines / heldFile), run(package, withReadme), m_withReadme(withReadme), m_holder(held, "v1") {}
 
     // Presses "&Install" and waits for the box; the box is moved off the
     // setup dialog so that the screen shows the dialog's caption.
@@ -60,7 +56,7 @@ public:
 
 private:
     bool m_withReadme;
-    HANDLE m_hHeld = INVALID_HANDLE_VALUE;
+    HeldFile m_holder;
 };
 
 const std::string kInUseOutcome = std::string(SETUP_TEXT_COPY_ERROR) + SETUP_TEXT_IN_USE_HINT;

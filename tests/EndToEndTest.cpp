@@ -62,8 +62,8 @@ TEST(EndToEnd, AFileInUseIsReportedAndTheRetrySucceedsOnceReleased) {
     TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
     std::string busy = engines / "lb\\Restrictions\\sender.dll";
     WriteFile(busy, "sender v1");
-    HANDLE hHeld = CreateFileA(busy.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+    HeldFile held(busy);
+    ASSERT_TRUE(held.Held());
 
     SetupRun run(package, false);
     HWND hDlg = run.SetupDialog();
@@ -83,7 +83,7 @@ TEST(EndToEnd, AFileInUseIsReportedAndTheRetrySucceedsOnceReleased) {
     SaveScreenshot(hDlg, "6-file-in-use");
     EXPECT_EQ("forward v2", Content(engines / "lb\\Actions\\mail\\forward.dll")) << "the other files were copied";
 
-    CloseHandle(hHeld);  // the user closed the mail client
+    held.Release();  // the user closed the mail client
     EXPECT_EQ("sender v1", Content(busy)) << "the file in use was left as it was";
     Click(hDlg, IDOK);
     ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
@@ -287,7 +287,7 @@ void WalkEveryState(const DpiCase& c, DrawnHeights* heights) {
     TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
     std::string busy = engines / "lb\\Restrictions\\sender.dll";
     WriteFile(busy, "sender v1");
-    HANDLE hHeld = CreateFileA(busy.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    HeldFile held(busy);
     Click(hDlg, IDOK);
     HWND hBox = NULL;
     EXPECT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }));
@@ -296,7 +296,7 @@ void WalkEveryState(const DpiCase& c, DrawnHeights* heights) {
         shot(hBox, "5-file-in-use-box");
         CloseMessageBox(hBox);
     }
-    CloseHandle(hHeld);
+    held.Release();
     ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
     CheckMessage(hDlg, c);
     shot(hDlg, "6-file-in-use");

@@ -91,13 +91,12 @@ TEST_F(InstallPassTest, AFileInUseSetsBothFailureBitsAndClearsThePendingOnes) {
     PackageRestrictions();
     TestEdition edition(0, Edition("lb"), Edition("lb") + "act", Edition("lb") + "res");
     WriteFile(Edition("lb") + "act\\act.dll", "old");
-    HANDLE hHeld =
-        CreateFileA((Edition("lb") + "act\\act.dll").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    HeldFile held(Edition("lb") + "act\\act.dll");
     MessageBoxCloser closer(kBoxCaption);
     DWORD flags = 0;
     InstallPackages(flags);
     size_t boxes = closer.Stop().size();
-    CloseHandle(hHeld);
+    held.Release();
     EXPECT_EQ(SETUP_COPY_FAILED | SETUP_FILE_IN_USE, flags);
     EXPECT_EQ(1u, boxes);
     EXPECT_TRUE(FileExists(Edition("lb") + "res\\sub\\res.dll"));

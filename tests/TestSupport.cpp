@@ -323,4 +323,16 @@ DWORD RunAndWait(const std::string& commandLine, const std::string& folder, DWOR
     return ChildProcess(commandLine, folder).Wait(timeoutMs);
 }
 
+HeldFile::HeldFile(const std::string& path)
+    : m_hFile(CreateFileA(path.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL)) {}
+
+HeldFile::HeldFile(const std::string& path, const std::string& content)
+    : HeldFile((WriteFile(path, content), path)) {}
+
+void HeldFile::Release() {
+    if (m_hFile != INVALID_HANDLE_VALUE)
+        CloseHandle(m_hFile);
+    m_hFile = INVALID_HANDLE_VALUE;
+}
+
 }  // namespace testing_support

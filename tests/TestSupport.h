@@ -146,6 +146,24 @@ private:
 // or 99 when it could not be started or did not end within the time.
 DWORD RunAndWait(const std::string& commandLine, const std::string& folder, DWORD timeoutMs = 30000);
 
+// A file held open without sharing, as the mail client holds a plug-in it
+// has loaded: copies onto it fail with a sharing violation until released.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& path);
+    // Writes the file first, creating the folders along the path.
+    HeldFile(const std::string& path, const std::string& content);
+    ~HeldFile() { Release(); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool Held() const { return m_hFile != INVALID_HANDLE_VALUE; }
+    // The user closed the mail client.
+    void Release();
+
+private:
+    HANDLE m_hFile;
+};
+
 // A visible dialog of the process with that caption and, unless markerId is
 // 0, a control with that id (0xFFFF: a message box's text); null when none.
 HWND FindVisibleDialog(DWORD processId, const char* caption, int markerId);

@@ -134,14 +134,14 @@ TEST_F(TreeCopyTest, FileInUseGetsOneBoxAndTheOtherFilesAreStillCopied) {
     WriteFile(Source() + "busy.dll", "new");
     WriteFile(Source() + "z.dll", "z");
     WriteFile(Target() + "busy.dll", "old");
-    HANDLE hHeld = CreateFileA((Target() + "busy.dll").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
+    HeldFile held(Target() + "busy.dll");
+    ASSERT_TRUE(held.Held());
 
     MessageBoxCloser closer(kBoxCaption);
     DWORD flags = SETUP_ACTIONS_PENDING;
     CopyTree(Target().c_str(), Source().c_str(), flags);
     std::vector<SeenMessageBox> boxes = closer.Stop();
-    CloseHandle(hHeld);
+    held.Release();
 
     EXPECT_EQ(SETUP_ACTIONS_PENDING | SETUP_COPY_FAILED | SETUP_FILE_IN_USE, flags);
     ASSERT_EQ(1u, boxes.size());
@@ -174,12 +174,12 @@ TEST_F(TreeCopyTest, WithoutAMainWindowNothingIsReportedAndBoxesHaveNoOwner) {
     app.m_pMainWnd = NULL;
     WriteFile(Source() + "busy.dll", "new");
     WriteFile(Target() + "busy.dll", "old");
-    HANDLE hHeld = CreateFileA((Target() + "busy.dll").c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
+    HeldFile held(Target() + "busy.dll");
     MessageBoxCloser closer(kBoxCaption);
     DWORD flags = 0;
     CopyTree(Target().c_str(), Source().c_str(), flags);
     std::vector<SeenMessageBox> boxes = closer.Stop();
-    CloseHandle(hHeld);
+    held.Release();
 
     EXPECT_TRUE(recorder.reports.empty());
     ASSERT_EQ(1u, boxes.size());
