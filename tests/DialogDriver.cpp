@@ -3,6 +3,8 @@
 #include <stdio.h>
 #include <stdlib.h>
 
+#include "ScreenPixels.h"
+
 namespace testing_support {
 
 HWND FindProgramDialog(DWORD processId, int markerId) { return FindVisibleDialog(processId, kDialogTitle, markerId); }
@@ -36,12 +38,33 @@ void Click(HWND hDlg, int id) {
     ClickNow(GetDlgItem(hDlg, id));
 }
 
+namespace {
+// The window is active in its thread, nothing holds the mouse or runs a menu
+// or move loop there, and the program has handled what was sent to it and
+// waits for input.
+bool ReadyForInput(HWND hWnd) {
+    DWORD processId = 0;
+    DWORD threadId = GetWindowThreadProcessId(hWnd, &processId);
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (GetForegroundWindow() != hWnd || !GetGUIThreadInfo(threadId, &info) || info.hwndActive != hWnd ||
+        info.hwndCapture || (info.flags & (GUI_INMENUMODE | GUI_INMOVESIZE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)))
+        return false;
+    HANDLE hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId);
+    if (!hProcess)
+        return false;
+    bool idle = WaitForInputIdle(hProcess, 0) == 0;
+    CloseHandle(hProcess);
+    return idle;
+}
+}  // namespace
+
 void BringToFront(HWND hWnd) {
     SetForegroundWindow(hWnd);
-    WaitUntil([&] { return GetForegroundWindow() == hWnd; }, 2000);
-    // A window that has just come up is clickable once it is on the screen;
-    // no user is faster than this.
-    Sleep(250);
+    WaitUntil([&] { return ReadyForInput(hWnd); }, 5000);
+    // A window that has just come up takes clicks and keys once the screen
+    // shows it, as a user sees it before acting.
+    CaptureWhenDrawn(hWnd, InkOn(GetSysColor(COLOR_BTNFACE)));
 }
 
 void ClickNow(HWND hWnd, int nClicks) {
@@ -112,12 +135,8 @@ RECT CloseBoxRect(HWND hWnd) {
 
 
 bool ClickToClose(HWND hDlg, int id) {
-    for (int attempt = 0; attempt < 4 && IsWindow(hDlg); ++attempt) {
-        Click(hDlg, id);
-        if (WaitUntil([&] { return !IsWindow(hDlg); }, 3000))
-            return true;
-    }
-    return !IsWindow(hDlg);
+    Click(hDlg, id);
+    return WaitUntil([&] { return !IsWindow(hDlg); });
 }
 
 std::string CloseMessageBox(HWND hBox) {
@@ -194,7 +213,7 @@ void SaveScreenshot(HWND hWnd, const std::string& name) {
     std::string target = WindowsPathOf(folder);
     MakeFolders(target);
     RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Sleep(150);
+    CaptureWhenDrawn(hWnd, InkOn(GetSysColor(COLOR_BTNFACE)));
 
     RECT rect;
     GetWindowRect(hWnd, &rect);

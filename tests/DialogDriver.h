@@ -40,13 +40,13 @@ void Click(HWND hDlg, int id);
 // Clicks the middle of a window n times in a row, at once, whatever its state:
 // the events queue up for its thread as real mouse input.
 void ClickNow(HWND hWnd, int nClicks = 1);
-// Makes the window the foreground window and lets it settle on the screen.
+// Makes the window the foreground window and waits until the screen shows it.
 void BringToFront(HWND hWnd);
 void ClickAt(int x, int y, int nClicks = 1);
 // Types one key, with a modifier held (VK_MENU for Alt) when not 0.
 void TypeKey(WORD vk, WORD modifier = 0);
-// Clicks the button until its window is gone, as a user clicks again when
-// the first click came too early to count; false when it never went.
+// Clicks the button once and waits for its window to go; false when it
+// stayed.
 bool ClickToClose(HWND hDlg, int id);
 // Reads a message box's text and presses its OK button.
 std::string CloseMessageBox(HWND hBox);

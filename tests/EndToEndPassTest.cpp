@@ -31,12 +31,8 @@ public:
         hDlg = run.SetupDialog();
         if (!hDlg || (m_withReadme && !ContinuePastReadme(run)))
             return false;
-        // A user clicks again when the first click came too early to count.
-        for (int attempt = 0; attempt < 4 && !hBox; ++attempt) {
-            Click(hDlg, IDOK);
-            WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }, 5000);
-        }
-        if (!hBox)
+        Click(hDlg, IDOK);
+        if (!WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }, 20000))
             return false;
         SetWindowPos(hBox, NULL, 0, 600, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return true;

@@ -56,7 +56,6 @@ bool ContinuePastReadme(const SetupRun& run) {
         ClickToClose(hReadme, IDOK);
         // The setup dialog takes the user's clicks again once it is active.
         WaitUntil([&] { return IsWindowEnabled(hSetup) && GetForegroundWindow() == hSetup; });
-        Sleep(200);
     }
     return hReadme != NULL;
 }

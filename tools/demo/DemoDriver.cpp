@@ -31,7 +31,6 @@ int main(int argc, char** argv) {
     if (!hSetup)
         return Fail("the setup dialog did not come up");
     if (HWND hReadme = WaitForProgramDialog(id, IDC_README_EDIT, 10000)) {
-        Sleep(300);
         SaveScreenshot(hReadme, "1-readme");
         ClickToClose(hReadme, IDOK);
     }
