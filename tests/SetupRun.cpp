@@ -1,9 +1,11 @@
 #include "SetupRun.h"
 
+#include <gtest/gtest.h>
 #include <tlhelp32.h>
 
 #include "DialogDriver.h"
 #include "FileSystemSupport.h"
+#include "InstallFixture.h"
 #include "resource.h"
 
 namespace testing_support {
@@ -58,6 +60,92 @@ bool ContinuePastReadme(const SetupRun& run) {
         WaitUntil([&] { return IsWindowEnabled(hSetup) && GetForegroundWindow() == hSetup; });
     }
     return hReadme != NULL;
+}
+
+namespace {
+// The outcome texts of the setup dialog, written out.
+const char kNoEngineText[] =
+    "There was an error during installation.\r\nThere isn't installed any Vantrellis engine. Please press "
+    "'Engine' button to download Vantrellis engine from our website.";
+const char kAfterDownloadText[] =
+    "Please install downloaded Vantrellis engine.\r\nThen try to press 'Install' button again.";
+const char kInUseText[] =
+    "There was an error during copying some files.\r\nPlease exit MS Outlook or stop Vantrellis service and "
+    "exit Vantrellis admin (it depends on what version of Vantrellis is installed). Then try to press 'Install' "
+    "button again.";
+const char kSuccessText[] =
+    "Action/Restriction was installed successfully.\r\n\r\nPress 'Finish' button to close setup program";
+
+// The setup dialog shows the button caption and the outcome text.
+void ExpectShown(HWND hDlg, const char* caption, const char* message) {
+    ASSERT_TRUE(ButtonReads(hDlg, caption));
+    EXPECT_EQ(message, ItemText(hDlg, IDC_MESSAGE)) << caption;
+}
+}  // namespace
+
+const char* StateName(PathState state) {
+    switch (state) {
+    case PathState::Started: return "0-start-up";
+    case PathState::Readme: return "2-readme";
+    case PathState::Setup: return "1-setup-dialog";
+    case PathState::NoEngine: return "3-no-engine";
+    case PathState::AfterDownload: return "4-after-download";
+    case PathState::FileInUseBox: return "5-file-in-use-box";
+    case PathState::FileInUse: return "6-file-in-use";
+    case PathState::Success: return "7-success";
+    }
+    return "?";
+}
+
+void WalkUserPath(const SetupRun& run, const AtState& atState) {
+    BrowserRecorder browser;
+    TempFolder engines;
+    ASSERT_TRUE(run.Started());
+    HWND hDlg = run.SetupDialog();
+    ASSERT_TRUE(hDlg) << "the setup dialog came up";
+    ASSERT_NO_FATAL_FAILURE(atState(PathState::Started, hDlg));
+    HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
+    ASSERT_TRUE(hReadme) << "the readme came up";
+    EXPECT_EQ("Vantrellis plug-ins\r\n\r\nThank you for installing.\r\n", ItemText(hReadme, IDC_README_EDIT));
+    EXPECT_EQ(hDlg, GetWindow(hReadme, GW_OWNER));
+    ASSERT_NO_FATAL_FAILURE(atState(PathState::Readme, hReadme));
+    ASSERT_TRUE(ContinuePastReadme(run));
+    EXPECT_EQ("&Install", ItemText(hDlg, IDOK));
+    ASSERT_NO_FATAL_FAILURE(atState(PathState::Setup, hDlg));
+
+    Click(hDlg, IDOK);
+    ASSERT_NO_FATAL_FAILURE(ExpectShown(hDlg, "&Engine", kNoEngineText));
+    ASSERT_NO_FATAL_FAILURE(atState(PathState::NoEngine, hDlg));
+    Click(hDlg, IDOK);
+    ASSERT_NO_FATAL_FAILURE(ExpectShown(hDlg, "&Install", kAfterDownloadText));
+    EXPECT_EQ(std::vector<std::string>{kDownloadAddress}, browser.WaitForAddresses(1));
+    ASSERT_NO_FATAL_FAILURE(atState(PathState::AfterDownload, hDlg));
+
+    // The user installs the engine and leaves the mail client running.
+    TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
+    std::string busy = engines / "lb\\Restrictions\\sender.dll";
+    HeldFile held(busy, "sender v1");
+    ASSERT_TRUE(held.Held());
+    Click(hDlg, IDOK);
+    HWND hBox = NULL;
+    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }, 20000));
+    EXPECT_EQ(hDlg, GetWindow(hBox, GW_OWNER)) << "the box belongs to the setup dialog";
+    ASSERT_NO_FATAL_FAILURE(atState(PathState::FileInUseBox, hBox));
+    std::string text = CloseMessageBox(hBox);
+    EXPECT_EQ(0u, text.find("It was not possible to copy file to " + busy + "\r\n\r\nerror: ")) << text;
+    ASSERT_NO_FATAL_FAILURE(ExpectShown(hDlg, "&Install", kInUseText));
+    ASSERT_NO_FATAL_FAILURE(atState(PathState::FileInUse, hDlg));
+
+    held.Release();  // the user closed the mail client
+    EXPECT_EQ("sender v1", Content(busy)) << "the file in use was left as it was";
+    Click(hDlg, IDOK);
+    ASSERT_NO_FATAL_FAILURE(ExpectShown(hDlg, "&Finish", kSuccessText));
+    ASSERT_NO_FATAL_FAILURE(atState(PathState::Success, hDlg));
+    EXPECT_EQ("forward v2", Content(engines / "lb\\Actions\\mail\\forward.dll"));
+    EXPECT_EQ("archive v2", Content(engines / "lb\\Actions\\archive.dll"));
+    EXPECT_EQ("sender v2", Content(busy));
+    Click(hDlg, IDOK);
+    EXPECT_TRUE(run.Ended(10000)) << "Finish ends the program";
 }
 
 }  // namespace testing_support

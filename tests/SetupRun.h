@@ -3,6 +3,7 @@
 // folder, and what the end-to-end tests ask of it from outside.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
 #include "TestSupport.h"
@@ -38,5 +39,21 @@ private:
 std::string Content(const std::string& path);
 // Waits for the readme dialog and closes it with "&Continue".
 bool ContinuePastReadme(const SetupRun& run);
+
+// The states of the path a user takes through every dialog of the program:
+// the setup dialog up, the readme over it, the setup dialog again, no engine,
+// the download page opened, the box of a plug-in the mail client holds, the
+// outcome of that, and success.
+enum class PathState { Started, Readme, Setup, NoEngine, AfterDownload, FileInUseBox, FileInUse, Success };
+// What a walk does at a state with the window that shows it, besides the
+// walk's own checks.
+using AtState = std::function<void(PathState state, HWND hWnd)>;
+// The state's name, as its screenshots are named.
+const char* StateName(PathState state);
+
+// Walks a run of a package with a readme along that path, as a user does,
+// checking the texts and files of each state, and ends it with "&Finish".
+// The engine is registered once the download page was opened.
+void WalkUserPath(const SetupRun& run, const AtState& atState);
 
 }  // namespace testing_support
