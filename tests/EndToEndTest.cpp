@@ -255,61 +255,35 @@ bool InsideWorkArea(HWND hWnd) {
 // screenshot of each, the labels and the readme measured on the way.
 void WalkEveryState(const DpiCase& c, DrawnHeights* heights) {
     ScreenDpiSetting setting(c.dpi);
-    auto shot = [&](HWND hWnd, const char* state) {
-        SaveScreenshot(hWnd, "dpi" + std::to_string(c.dpi) + "-" + state);
-    };
-    TempFolder package, engines;
+    TempFolder package;
     SetupRun run(package, true);
-    ASSERT_TRUE(run.Started());
-    HWND hDlg = run.SetupDialog();
-    ASSERT_TRUE(hDlg);
-    HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
-    ASSERT_TRUE(hReadme);
-    EXPECT_TRUE(InsideWorkArea(hReadme));
-    heights->readmeText = ReadmeTextHeight(hReadme);
-    heights->readmeLink = CheckLink(hReadme, c, "readme link");
-    shot(hReadme, "2-readme");
-    ASSERT_TRUE(ContinuePastReadme(run));
-
-    EXPECT_TRUE(InsideWorkArea(hDlg));
-    heights->setupLink = CheckLink(hDlg, c, "setup link");
-    shot(hDlg, "1-setup-dialog");
-    Click(hDlg, IDOK);
-    ASSERT_TRUE(ButtonReads(hDlg, "&Engine"));
-    heights->message = CheckMessage(hDlg, c);
-    shot(hDlg, "3-no-engine");
-    Click(hDlg, IDOK);
-    ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
-    CheckMessage(hDlg, c);
-    shot(hDlg, "4-after-download");
-
-    TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
-    std::string busy = engines / "lb\\Restrictions\\sender.dll";
-    WriteFile(busy, "sender v1");
-    HeldFile held(busy);
-    Click(hDlg, IDOK);
-    HWND hBox = NULL;
-    EXPECT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }));
-    if (hBox) {
-        CaptureWhenDrawn(hBox, InkOn(GetSysColor(COLOR_BTNFACE)));
-        shot(hBox, "5-file-in-use-box");
-        CloseMessageBox(hBox);
-    }
-    held.Release();
-    ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
-    CheckMessage(hDlg, c);
-    shot(hDlg, "6-file-in-use");
-    Click(hDlg, IDOK);
-    ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
-    CheckMessage(hDlg, c);
-    shot(hDlg, "7-success");
-    Click(hDlg, IDOK);
-    EXPECT_TRUE(run.Ended(10000));
+    WalkUserPath(run, [&](PathState state, HWND hWnd) {
+        switch (state) {
+        case PathState::Started:
+            return;
+        case PathState::Readme:
+            EXPECT_TRUE(InsideWorkArea(hWnd));
+            heights->readmeText = ReadmeTextHeight(hWnd);
+            heights->readmeLink = CheckLink(hWnd, c, "readme link");
+            break;
+        case PathState::Setup:
+            EXPECT_TRUE(InsideWorkArea(hWnd));
+            heights->setupLink = CheckLink(hWnd, c, "setup link");
+            break;
+        case PathState::NoEngine:
+            heights->message = CheckMessage(hWnd, c);
+            break;
+        case PathState::FileInUseBox:
+            break;
+        default:
+            CheckMessage(hWnd, c);
+        }
+        SaveScreenshot(hWnd, "dpi" + std::to_string(c.dpi) + "-" + StateName(state));
+    });
 }
 }  // namespace
 
 TEST(EndToEnd, EveryStateAtEveryDpiDrawsItsTextToScale) {
-    BrowserRecorder browser;
     DrawnHeights at96, at144;
     for (const DpiCase& c : kDpiCases) {
         SCOPED_TRACE(c.dpi);
