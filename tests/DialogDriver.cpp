@@ -124,6 +124,82 @@ ThreadFreeze::~ThreadFreeze() {
     CloseHandle(m_hThread);
 }
 
+namespace {
+// The one watcher whose thread the hook calls back on.
+DialogEvents* g_pWatcher = NULL;
+}  // namespace
+
+DialogEvents::DialogEvents()
+    : m_hReady(CreateEventA(NULL, TRUE, FALSE, NULL)), m_hThread(NULL) {
+    InitializeCriticalSection(&m_lock);
+    g_pWatcher = this;
+    m_hThread = CreateThread(NULL, 0, &DialogEvents::ThreadProc, this, 0, &m_threadId);
+    WaitForSingleObject(m_hReady, 10000);
+}
+
+DialogEvents::~DialogEvents() {
+    PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
+    WaitForSingleObject(m_hThread, INFINITE);
+    CloseHandle(m_hThread);
+    CloseHandle(m_hReady);
+    g_pWatcher = NULL;
+    DeleteCriticalSection(&m_lock);
+}
+
+std::vector<DialogEvents::Dialog> DialogEvents::Dialogs(DWORD processId) {
+    std::vector<Dialog> dialogs;
+    EnterCriticalSection(&m_lock);
+    for (auto& dialog : m_dialogs)
+        if (dialog.first == processId) {
+            // Wine 8 reports creations only: what the screen shows and which
+            // handles are gone are looked at here as well.
+            dialog.second.shown |= IsWindowVisible(dialog.second.hWnd) != FALSE;
+            dialog.second.destroyed |= !IsWindow(dialog.second.hWnd);
+            dialogs.push_back(dialog.second);
+        }
+    LeaveCriticalSection(&m_lock);
+    return dialogs;
+}
+
+DWORD WINAPI DialogEvents::ThreadProc(LPVOID parameter) {
+    DialogEvents* self = static_cast<DialogEvents*>(parameter);
+    MSG msg;
+    PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);  // the thread's queue, for WM_QUIT
+    HWINEVENTHOOK hHook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_SHOW, NULL, &DialogEvents::OnEvent, 0, 0,
+                                          WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+    SetEvent(self->m_hReady);
+    while (GetMessageA(&msg, NULL, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    if (hHook)
+        UnhookWinEvent(hHook);
+    return 0;
+}
+
+void CALLBACK DialogEvents::OnEvent(HWINEVENTHOOK, DWORD event, HWND hWnd, LONG idObject, LONG idChild, DWORD,
+                                    DWORD) {
+    if (g_pWatcher && idObject == OBJID_WINDOW && idChild == CHILDID_SELF)
+        g_pWatcher->Note(event, hWnd);
+}
+
+void DialogEvents::Note(DWORD event, HWND hWnd) {
+    DWORD processId = 0;
+    EnterCriticalSection(&m_lock);
+    if (event == EVENT_OBJECT_CREATE) {
+        char className[64] = "";
+        GetClassNameA(hWnd, className, sizeof(className));
+        GetWindowThreadProcessId(hWnd, &processId);
+        if (std::string(className) == "#32770")
+            m_dialogs.push_back(std::make_pair(processId, Dialog{hWnd, false, false}));
+    }
+    // A handle may come again once its window is gone.
+    for (auto& dialog : m_dialogs)
+        if (dialog.second.hWnd == hWnd && !dialog.second.destroyed) {
+            dialog.second.shown |= event == EVENT_OBJECT_SHOW;
+            dialog.second.destroyed |= event == EVENT_OBJECT_DESTROY;
+        }
+    LeaveCriticalSection(&m_lock);
+}
+
 RECT CloseBoxRect(HWND hWnd) {
     RECT window;
     GetWindowRect(hWnd, &window);

@@ -51,6 +51,37 @@ bool ClickToClose(HWND hDlg, int id);
 // Reads a message box's text and presses its OK button.
 std::string CloseMessageBox(HWND hBox);
 
+// Records, from a thread of its own, the dialogs that other processes
+// create, show and destroy while the object lives, as the system reports
+// them: also a dialog that ends before it is ever shown.
+class DialogEvents {
+public:
+    DialogEvents();
+    ~DialogEvents();
+    DialogEvents(const DialogEvents&) = delete;
+    DialogEvents& operator=(const DialogEvents&) = delete;
+
+    struct Dialog {
+        HWND hWnd;
+        bool shown;
+        bool destroyed;
+    };
+    // The dialogs the process created so far, in order.
+    std::vector<Dialog> Dialogs(DWORD processId);
+
+private:
+    static DWORD WINAPI ThreadProc(LPVOID parameter);
+    static void CALLBACK OnEvent(HWINEVENTHOOK hHook, DWORD event, HWND hWnd, LONG idObject, LONG idChild,
+                                 DWORD threadId, DWORD time);
+    void Note(DWORD event, HWND hWnd);
+
+    CRITICAL_SECTION m_lock;
+    std::vector<std::pair<DWORD, Dialog>> m_dialogs;
+    HANDLE m_hReady;
+    HANDLE m_hThread;
+    DWORD m_threadId = 0;
+};
+
 // Stops a thread of another program for the object's life, as if it were
 // busy: what is sent, posted or typed to it meanwhile waits in its queue.
 class ThreadFreeze {

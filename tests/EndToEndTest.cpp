@@ -94,10 +94,19 @@ TEST(EndToEnd, AFileInUseIsReportedAndTheRetrySucceedsOnceReleased) {
 
 TEST(EndToEnd, WithoutAReadmeNoReadmeDialogComes) {
     TempFolder package;
+    DialogEvents events;
     SetupRun run(package, false);
     HWND hDlg = run.SetupDialog();
     ASSERT_TRUE(hDlg);
-    EXPECT_FALSE(WaitForProgramDialog(run.Id(), IDC_README_EDIT, 1500));
+    // The readme dialog runs and ends before it is ever shown.
+    std::vector<DialogEvents::Dialog> dialogs;
+    EXPECT_TRUE(WaitUntil([&] {
+        dialogs = events.Dialogs(run.Id());
+        return dialogs.size() >= 2 && dialogs[1].destroyed;
+    }));
+    ASSERT_EQ(2u, dialogs.size());
+    EXPECT_EQ(hDlg, dialogs[0].hWnd);
+    EXPECT_FALSE(dialogs[1].shown) << "no readme dialog on the screen";
     EXPECT_TRUE(IsWindowEnabled(hDlg));
     PostMessageA(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(run.Ended(10000)) << "closing the dialog ends the program";
