@@ -125,14 +125,13 @@ ThreadFreeze::~ThreadFreeze() {
 }
 
 namespace {
-// The one watcher whose thread the hook calls back on.
-DialogEvents* g_pWatcher = NULL;
+// The watcher whose thread the hook calls back on.
+thread_local DialogEvents* t_pWatcher = NULL;
 }  // namespace
 
 DialogEvents::DialogEvents()
     : m_hReady(CreateEventA(NULL, TRUE, FALSE, NULL)), m_hThread(NULL) {
     InitializeCriticalSection(&m_lock);
-    g_pWatcher = this;
     m_hThread = CreateThread(NULL, 0, &DialogEvents::ThreadProc, this, 0, &m_threadId);
     WaitForSingleObject(m_hReady, 10000);
 }
@@ -142,11 +141,10 @@ DialogEvents::~DialogEvents() {
     WaitForSingleObject(m_hThread, INFINITE);
     CloseHandle(m_hThread);
     CloseHandle(m_hReady);
-    g_pWatcher = NULL;
     DeleteCriticalSection(&m_lock);
 }
 
-std::vector<DialogEvents::Dialog> DialogEvents::Dialogs(DWORD processId) {
+std::vector<DialogEvents::Dialog> DialogEvents::Dialogs(DWORD processId) const {
     std::vector<Dialog> dialogs;
     EnterCriticalSection(&m_lock);
     for (auto& dialog : m_dialogs)
@@ -163,6 +161,7 @@ std::vector<DialogEvents::Dialog> DialogEvents::Dialogs(DWORD processId) {
 
 DWORD WINAPI DialogEvents::ThreadProc(LPVOID parameter) {
     DialogEvents* self = static_cast<DialogEvents*>(parameter);
+    t_pWatcher = self;
     MSG msg;
     PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);  // the thread's queue, for WM_QUIT
     HWINEVENTHOOK hHook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_SHOW, NULL, &DialogEvents::OnEvent, 0, 0,
@@ -177,8 +176,8 @@ DWORD WINAPI DialogEvents::ThreadProc(LPVOID parameter) {
 
 void CALLBACK DialogEvents::OnEvent(HWINEVENTHOOK, DWORD event, HWND hWnd, LONG idObject, LONG idChild, DWORD,
                                     DWORD) {
-    if (g_pWatcher && idObject == OBJID_WINDOW && idChild == CHILDID_SELF)
-        g_pWatcher->Note(event, hWnd);
+    if (t_pWatcher && idObject == OBJID_WINDOW && idChild == CHILDID_SELF)
+        t_pWatcher->Note(event, hWnd);
 }
 
 void DialogEvents::Note(DWORD event, HWND hWnd) {

@@ -67,7 +67,7 @@ public:
         bool destroyed;
     };
     // The dialogs the process created so far, in order.
-    std::vector<Dialog> Dialogs(DWORD processId);
+    std::vector<Dialog> Dialogs(DWORD processId) const;
 
 private:
     static DWORD WINAPI ThreadProc(LPVOID parameter);
@@ -75,8 +75,8 @@ private:
                                  DWORD threadId, DWORD time);
     void Note(DWORD event, HWND hWnd);
 
-    CRITICAL_SECTION m_lock;
-    std::vector<std::pair<DWORD, Dialog>> m_dialogs;
+    mutable CRITICAL_SECTION m_lock;
+    mutable std::vector<std::pair<DWORD, Dialog>> m_dialogs;
     HANDLE m_hReady;
     HANDLE m_hThread;
     DWORD m_threadId = 0;

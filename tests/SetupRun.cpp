@@ -43,7 +43,17 @@ DWORD_PTR SetupRun::ImageBase() const {
     return base;
 }
 
-HWND SetupRun::SetupDialog() const { return WaitForProgramDialog(Id(), IDC_FILE, 30000); }
+HWND SetupRun::SetupDialog() const {
+    HWND hDlg = WaitForProgramDialog(Id(), IDC_FILE, 30000);
+    if (hDlg)
+        WaitUntil(
+            [&] {
+                std::vector<DialogEvents::Dialog> dialogs = m_events.Dialogs(Id());
+                return dialogs.size() >= 2 && (dialogs[1].shown || dialogs[1].destroyed);
+            },
+            20000);
+    return hDlg;
+}
 
 std::string Content(const std::string& path) {
     std::string content;

@@ -6,6 +6,7 @@
 #include <functional>
 #include <string>
 
+#include "DialogDriver.h"
 #include "TestSupport.h"
 
 namespace testing_support {
@@ -30,9 +31,13 @@ public:
     DWORD ExitCode() const { return m_process.ExitCode(); }
     // Where setup.exe's image lies in its own address space.
     DWORD_PTR ImageBase() const;
+    // The setup dialog once the program takes the user's input: its start-up
+    // readme dialog has come, on the screen or ended unseen without a readme
+    // (the setup dialog is disabled while it runs).
     HWND SetupDialog() const;
 
 private:
+    DialogEvents m_events;  // from before the start
     ChildProcess m_process;
 };
 
