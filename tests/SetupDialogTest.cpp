@@ -2,6 +2,8 @@
 // button's states, the readme cases. A helper thread plays the user.
 #include <gtest/gtest.h>
 
+#include <atomic>
+
 #include "DialogDriver.h"
 #include "InstallFixture.h"
 #include "install/SetupPaths.h"
@@ -210,7 +212,25 @@ std::wstring HeldText(HWND hEdit) {
     return text.c_str();
 }
 
+// The readme dialog, noting whether it was ever shown and when it is gone.
+class ObservedReadme : public CReadmeDlg {
+public:
+    explicit ObservedReadme(CWnd* pParent) : CReadmeDlg(pParent) {}
+    bool everShown = false;
+    std::atomic<bool> gone{false};
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SHOWWINDOW && wParam)
+            everShown = true;
+        if (message == WM_NCDESTROY)
+            gone = true;
+        return CReadmeDlg::WindowProc(message, wParam, lParam);
+    }
+};
+
 struct ReadmeSeen {
+    INT_PTR result = -1;
     bool shown = false;
     std::string text;
     std::wstring wideText;
@@ -220,18 +240,22 @@ struct ReadmeSeen {
 };
 
 // Runs the readme dialog over a visible owner and reads what it shows; a
-// readme that should not come is waited for a short while only.
+// readme that should not come must end by itself, and the user closes what
+// came anyway.
 ReadmeSeen ShowReadme(bool expected) {
     HWND hOwner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 100, 100, 500, 400, NULL, NULL,
                                   GetModuleHandleA(NULL), NULL);
     CWnd owner(hOwner);
-    CReadmeDlg dlg(&owner);
+    ObservedReadme dlg(&owner);
     ReadmeSeen seen;
-    RunWithUser(dlg, [&] {
-        HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_README_EDIT, expected ? 15000 : 1500);
+    seen.result = RunWithUser(dlg, [&] {
+        if (!expected) {
+            WaitUntil([&] { return dlg.gone.load(); });
+            return;
+        }
+        HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_README_EDIT, 15000);
         if (!hDlg)
             return;
-        seen.shown = true;
         seen.text = ItemText(hDlg, IDC_README_EDIT);
         seen.wideText = HeldText(GetDlgItem(hDlg, IDC_README_EDIT));
         seen.selection = static_cast<DWORD>(SendDlgItemMessageA(hDlg, IDC_README_EDIT, EM_GETSEL, 0, 0));
@@ -243,6 +267,7 @@ ReadmeSeen ShowReadme(bool expected) {
                        abs((dialog.top + dialog.bottom) - (ownerRect.top + ownerRect.bottom)) <= 2;
         Press(hDlg, IDOK);
     });
+    seen.shown = dlg.everShown;
     DestroyWindow(hOwner);
     return seen;
 }
@@ -330,6 +355,7 @@ TEST_F(SetupDialogTest, ReadmeCases) {
         if (c.present)
             WriteFile(temp / "readme.txt", c.content);
         ReadmeSeen seen = ShowReadme(c.shown);
+        EXPECT_EQ(IDOK, seen.result) << "ended by Continue, or by itself";
         EXPECT_EQ(c.shown, seen.shown);
         if (!c.shown)
             continue;
