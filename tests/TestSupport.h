@@ -1,6 +1,8 @@
 #pragma once
-// Helpers the tests share: temporary folders, files, registry keys of the test
-// prefix, and a helper thread that reads and closes message boxes.
+// Helpers the tests share: the program's texts and messages written out,
+// waits, temporary folders, files, registry keys of the test prefix, the
+// programs the tests start, files held open, and a helper thread that reads
+// and closes message boxes.
 #include <windows.h>
 
 #include <functional>
