@@ -480,7 +480,7 @@ std::vector<HWND> ReadmeDialogs(DWORD processId) {
 
 void PostReadmeRequests(HWND hDlg, int n) {
     for (int i = 0; i < n; ++i)
-        PostMessageA(hDlg, WM_APP + 4, 0, 0);
+        PostMessageA(hDlg, kShowReadmeMessage, 0, 0);
 }
 }  // namespace
 
@@ -495,14 +495,14 @@ TEST(EndToEnd, TheReadmeIsShownOncePerRunHoweverOftenItIsAskedFor) {
     HWND hDlg = started.hDlg, hReadme = started.hReadme;
 
     PostReadmeRequests(hDlg, 3000);  // while the readme is open
-    PostMessageA(hDlg, WM_APP + 3, 0, 0);
+    PostMessageA(hDlg, kInstallMessage, 0, 0);
     ASSERT_TRUE(ButtonReads(hDlg, "&Engine"));
     EXPECT_EQ(std::vector<HWND>{hReadme}, ReadmeDialogs(run.Id()));
     ASSERT_TRUE(ClickToClose(hReadme, IDOK));
 
     TempFolder engines;
     TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
-    PostMessageA(hDlg, WM_APP + 3, 0, 0);
+    PostMessageA(hDlg, kInstallMessage, 0, 0);
     PostReadmeRequests(hDlg, 3000);  // after it, and during a pass
     ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
     EXPECT_TRUE(ReadmeDialogs(run.Id()).empty());
