@@ -3,8 +3,7 @@
 #include <stdio.h>
 #include <stdlib.h>
 
-#include "Settings.h"
-#include "TestSupport.h"
+#include "ScreenPixels.h"
 
 namespace testing_support {
 
@@ -13,17 +12,7 @@ namespace {
 const DWORD kKeyRepeatMs = 33;
 }  // namespace
 
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD pollMs) {
-    DWORD start = GetTickCount();
-    while (!condition()) {
-        if (GetTickCount() - start > timeoutMs)
-            return false;
-        Sleep(pollMs);
-    }
-    return true;
-}
-
-HWND FindProgramDialog(DWORD processId, int markerId) { return FindVisibleDialog(processId, SETUP_TITLE, markerId); }
+HWND FindProgramDialog(DWORD processId, int markerId) { return FindVisibleDialog(processId, kDialogTitle, markerId); }
 
 HWND WaitForProgramDialog(DWORD processId, int markerId, DWORD timeoutMs) {
     // Wine's first start in a fresh prefix is slow.
@@ -54,12 +43,33 @@ void Click(HWND hDlg, int id) {
     ClickNow(GetDlgItem(hDlg, id));
 }
 
+namespace {
+// The window is active in its thread, nothing holds the mouse or runs a menu
+// or move loop there, and the program has handled what was sent to it and
+// waits for input.
+bool ReadyForInput(HWND hWnd) {
+    DWORD processId = 0;
+    DWORD threadId = GetWindowThreadProcessId(hWnd, &processId);
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (GetForegroundWindow() != hWnd || !GetGUIThreadInfo(threadId, &info) || info.hwndActive != hWnd ||
+        info.hwndCapture || (info.flags & (GUI_INMENUMODE | GUI_INMOVESIZE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)))
+        return false;
+    HANDLE hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId);
+    if (!hProcess)
+        return false;
+    bool idle = WaitForInputIdle(hProcess, 0) == 0;
+    CloseHandle(hProcess);
+    return idle;
+}
+}  // namespace
+
 void BringToFront(HWND hWnd) {
     SetForegroundWindow(hWnd);
-    WaitUntil([&] { return GetForegroundWindow() == hWnd; }, 2000);
-    // A window that has just come up is clickable once it is on the screen;
-    // no user is faster than this.
-    Sleep(250);
+    WaitUntil([&] { return ReadyForInput(hWnd); }, 5000);
+    // A window that has just come up takes clicks and keys once the screen
+    // shows it, as a user sees it before acting.
+    CaptureWhenDrawn(hWnd, InkOn(GetSysColor(COLOR_BTNFACE)));
 }
 
 void ClickNow(HWND hWnd, int nClicks) {
@@ -131,6 +141,81 @@ ThreadFreeze::~ThreadFreeze() {
     CloseHandle(m_hThread);
 }
 
+namespace {
+// The watcher whose thread the hook calls back on.
+thread_local DialogEvents* t_pWatcher = NULL;
+}  // namespace
+
+DialogEvents::DialogEvents()
+    : m_hReady(CreateEventA(NULL, TRUE, FALSE, NULL)), m_hThread(NULL) {
+    InitializeCriticalSection(&m_lock);
+    m_hThread = CreateThread(NULL, 0, &DialogEvents::ThreadProc, this, 0, &m_threadId);
+    WaitForSingleObject(m_hReady, 10000);
+}
+
+DialogEvents::~DialogEvents() {
+    PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
+    WaitForSingleObject(m_hThread, INFINITE);
+    CloseHandle(m_hThread);
+    CloseHandle(m_hReady);
+    DeleteCriticalSection(&m_lock);
+}
+
+std::vector<DialogEvents::Dialog> DialogEvents::Dialogs(DWORD processId) const {
+    std::vector<Dialog> dialogs;
+    EnterCriticalSection(&m_lock);
+    for (auto& dialog : m_dialogs)
+        if (dialog.first == processId) {
+            // Wine 8 reports creations only: what the screen shows and which
+            // handles are gone are looked at here as well.
+            dialog.second.shown |= IsWindowVisible(dialog.second.hWnd) != FALSE;
+            dialog.second.destroyed |= !IsWindow(dialog.second.hWnd);
+            dialogs.push_back(dialog.second);
+        }
+    LeaveCriticalSection(&m_lock);
+    return dialogs;
+}
+
+DWORD WINAPI DialogEvents::ThreadProc(LPVOID parameter) {
+    DialogEvents* self = static_cast<DialogEvents*>(parameter);
+    t_pWatcher = self;
+    MSG msg;
+    PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE);  // the thread's queue, for WM_QUIT
+    HWINEVENTHOOK hHook = SetWinEventHook(EVENT_OBJECT_CREATE, EVENT_OBJECT_SHOW, NULL, &DialogEvents::OnEvent, 0, 0,
+                                          WINEVENT_OUTOFCONTEXT | WINEVENT_SKIPOWNPROCESS);
+    SetEvent(self->m_hReady);
+    while (GetMessageA(&msg, NULL, 0, 0) > 0)
+        DispatchMessageA(&msg);
+    if (hHook)
+        UnhookWinEvent(hHook);
+    return 0;
+}
+
+void CALLBACK DialogEvents::OnEvent(HWINEVENTHOOK, DWORD event, HWND hWnd, LONG idObject, LONG idChild, DWORD,
+                                    DWORD) {
+    if (t_pWatcher && idObject == OBJID_WINDOW && idChild == CHILDID_SELF)
+        t_pWatcher->Note(event, hWnd);
+}
+
+void DialogEvents::Note(DWORD event, HWND hWnd) {
+    DWORD processId = 0;
+    EnterCriticalSection(&m_lock);
+    if (event == EVENT_OBJECT_CREATE) {
+        char className[64] = "";
+        GetClassNameA(hWnd, className, sizeof(className));
+        GetWindowThreadProcessId(hWnd, &processId);
+        if (std::string(className) == "#32770")
+            m_dialogs.push_back(std::make_pair(processId, Dialog{hWnd, false, false}));
+    }
+    // A handle may come again once its window is gone.
+    for (auto& dialog : m_dialogs)
+        if (dialog.second.hWnd == hWnd && !dialog.second.destroyed) {
+            dialog.second.shown |= event == EVENT_OBJECT_SHOW;
+            dialog.second.destroyed |= event == EVENT_OBJECT_DESTROY;
+        }
+    LeaveCriticalSection(&m_lock);
+}
+
 RECT CloseBoxRect(HWND hWnd) {
     RECT window;
     GetWindowRect(hWnd, &window);
@@ -142,12 +227,8 @@ RECT CloseBoxRect(HWND hWnd) {
 
 
 bool ClickToClose(HWND hDlg, int id) {
-    for (int attempt = 0; attempt < 4 && IsWindow(hDlg); ++attempt) {
-        Click(hDlg, id);
-        if (WaitUntil([&] { return !IsWindow(hDlg); }, 3000))
-            return true;
-    }
-    return !IsWindow(hDlg);
+    Click(hDlg, id);
+    return WaitUntil([&] { return !IsWindow(hDlg); });
 }
 
 std::string CloseMessageBox(HWND hBox) {
@@ -224,7 +305,7 @@ void SaveScreenshot(HWND hWnd, const std::string& name) {
     std::string target = WindowsPathOf(folder);
     MakeFolders(target);
     RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
-    Sleep(150);
+    CaptureWhenDrawn(hWnd, InkOn(GetSysColor(COLOR_BTNFACE)));
 
     RECT rect;
     GetWindowRect(hWnd, &rect);

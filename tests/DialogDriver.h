@@ -8,7 +8,12 @@
 #include <string>
 #include <vector>
 
+#include "TestSupport.h"
+
 namespace testing_support {
+
+// The title of the program's dialogs, written out.
+const char kDialogTitle[] = "Setup for Vantrellis Actions/Restrictions";
 
 // The engine download page, written out: the address the user must reach,
 // not the setting the program is built with.
@@ -34,12 +39,9 @@ const char kInUseText[] =
 const char kAfterDownloadText[] =
     "Please install downloaded Vantrellis engine.\r\nThen try to press 'Install' button again.";
 
-// Polls every pollMs until the condition holds; false when the time ran out.
-bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000, DWORD pollMs = 20);
-
-// A visible dialog of the process whose title is SETUP_TITLE and that has a
-// control with markerId (IDC_FILE for the setup dialog, IDC_README_EDIT for
-// the readme dialog); null when there is none.
+// A visible dialog of the process titled kDialogTitle that has a control
+// with markerId (IDC_FILE for the setup dialog, IDC_README_EDIT for the
+// readme dialog); null when there is none.
 HWND FindProgramDialog(DWORD processId, int markerId);
 HWND WaitForProgramDialog(DWORD processId, int markerId, DWORD timeoutMs = 10000);
 // A visible message box of the process with the given caption, or null.
@@ -58,7 +60,7 @@ void Click(HWND hDlg, int id);
 // Clicks the middle of a window n times in a row, at once, whatever its state:
 // the events queue up for its thread as real mouse input.
 void ClickNow(HWND hWnd, int nClicks = 1);
-// Makes the window the foreground window and lets it settle on the screen.
+// Makes the window the foreground window and waits until the screen shows it.
 void BringToFront(HWND hWnd);
 void ClickAt(int x, int y, int nClicks = 1);
 // Types one key, with a modifier held (VK_MENU for Alt) when not 0.
@@ -67,11 +69,42 @@ void TypeKey(WORD vk, WORD modifier = 0);
 // fastest rate, then lets it go: every repeat comes as a key-down message
 // with the previous-state bit set, as from a real keyboard.
 void HoldKey(WORD vk, int nRepeats);
-// Clicks the button until its window is gone, as a user clicks again when
-// the first click came too early to count; false when it never went.
+// Clicks the button once and waits for its window to go; false when it
+// stayed.
 bool ClickToClose(HWND hDlg, int id);
 // Reads a message box's text and presses its OK button.
 std::string CloseMessageBox(HWND hBox);
+
+// Records, from a thread of its own, the dialogs that other processes
+// create, show and destroy while the object lives, as the system reports
+// them: also a dialog that ends before it is ever shown.
+class DialogEvents {
+public:
+    DialogEvents();
+    ~DialogEvents();
+    DialogEvents(const DialogEvents&) = delete;
+    DialogEvents& operator=(const DialogEvents&) = delete;
+
+    struct Dialog {
+        HWND hWnd;
+        bool shown;
+        bool destroyed;
+    };
+    // The dialogs the process created so far, in order.
+    std::vector<Dialog> Dialogs(DWORD processId) const;
+
+private:
+    static DWORD WINAPI ThreadProc(LPVOID parameter);
+    static void CALLBACK OnEvent(HWINEVENTHOOK hHook, DWORD event, HWND hWnd, LONG idObject, LONG idChild,
+                                 DWORD threadId, DWORD time);
+    void Note(DWORD event, HWND hWnd);
+
+    mutable CRITICAL_SECTION m_lock;
+    mutable std::vector<std::pair<DWORD, Dialog>> m_dialogs;
+    HANDLE m_hReady;
+    HANDLE m_hThread;
+    DWORD m_threadId = 0;
+};
 
 // Stops a thread of another program for the object's life, as if it were
 // busy: what is sent, posted or typed to it meanwhile waits in its queue.

@@ -81,12 +81,19 @@ protected:
     }
 
 private:
+    // Nothing of the window or its controls waits to be painted.
+    static bool Painted(HWND hWnd) {
+        if (::GetUpdateRect(hWnd, NULL, FALSE))
+            return false;
+        for (HWND hChild = ::GetWindow(hWnd, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT))
+            if (::GetUpdateRect(hChild, NULL, FALSE))
+                return false;
+        return true;
+    }
     static DWORD WINAPI Helper(LPVOID parameter) {
         TestDialog* self = static_cast<TestDialog*>(parameter);
         HWND hWnd = self->m_hWnd;
-        for (int i = 0; i < 500 && !::IsWindowVisible(hWnd); ++i)
-            Sleep(10);
-        Sleep(200);  // let it paint
+        WaitUntil([&] { return ::IsWindowVisible(hWnd) && Painted(hWnd); }, 5000, 10);
         self->whenVisible(hWnd);
         return 0;
     }

@@ -10,25 +10,9 @@ using namespace testing_support;
 
 namespace {
 DWORD RunProbe(const std::string& folder, const char* argument) {
-    std::string command = "\"" + folder + "dll_probe.exe\" " + argument;
     // Prefer a native dwmapi.dll: without protection the copy beside the
     // probe is the first one found.
-    SetEnvironmentVariableA("WINEDLLOVERRIDES", "dwmapi=n,b");
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back(0);
-    BOOL started = CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, folder.c_str(), &startup, &process);
-    SetEnvironmentVariableA("WINEDLLOVERRIDES", NULL);
-    if (!started)
-        return 99;
-    WaitForSingleObject(process.hProcess, 30000);
-    DWORD code = 99;
-    GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return code;
+    return ChildProcess("\"" + folder + "dll_probe.exe\" " + argument, folder, -1, "dwmapi=n,b").Wait(30000);
 }
 }  // namespace
 

@@ -15,10 +15,6 @@
 using namespace testing_support;
 
 namespace {
-// The program's private messages, written out.
-const UINT kProgressMessage = 0x8002, kInstallMessage = 0x8003;
-const char kBoxCaption[] = "Vantrellis Setup";
-
 // setup.exe in the middle of a pass: one plug-in file of the edition is held
 // open by the mail client, so the pass waits in the box that reports it until
 // the test closes the box.
@@ -26,11 +22,7 @@ class HeldPass {
 public:
     HeldPass(const char* heldFile, bool withReadme)
         : edition(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions"),
-          held(engines / heldFile), run(package, withReadme), m_withReadme(withReadme) {
-        WriteFile(held, "v1");
-        m_hHeld = CreateFileA(held.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    }
-    ~HeldPass() { CloseHandle(m_hHeld); }
+          held(engines / heldFile), run(package, withReadme), m_withReadme(withReadme), m_holder(held, "v1") {}
 
     // Presses "&Install" and waits for the box; the box is moved off the
     // setup dialog so that the screen shows the dialog's caption.
@@ -38,12 +30,8 @@ public:
         hDlg = run.SetupDialog();
         if (!hDlg || (m_withReadme && !ContinuePastReadme(run)))
             return false;
-        // A user clicks again when the first click came too early to count.
-        for (int attempt = 0; attempt < 4 && !hBox; ++attempt) {
-            Click(hDlg, IDOK);
-            WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }, 5000);
-        }
-        if (!hBox)
+        Click(hDlg, IDOK);
+        if (!WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }, 20000))
             return false;
         SetWindowPos(hBox, NULL, 0, 600, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return true;
@@ -63,7 +51,7 @@ public:
 
 private:
     bool m_withReadme;
-    HANDLE m_hHeld = INVALID_HANDLE_VALUE;
+    HeldFile m_holder;
 };
 
 const std::string kInUseOutcome = kInUseText;

@@ -70,7 +70,7 @@ TEST(EndToEndSetupFolder, NothingToTakeFromBesideTheProgramIsAFailureAndTakesNot
         ASSERT_TRUE(hDlg);
         Click(hDlg, IDOK);
         HWND hBox = NULL;
-        ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), "Vantrellis Setup")) != NULL; }));
+        ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }));
         EXPECT_EQ(hDlg, GetWindow(hBox, GW_OWNER)) << "the box belongs to the setup dialog";
         std::string text = CloseMessageBox(hBox);
         std::string box = row.box;

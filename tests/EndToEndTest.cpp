@@ -65,18 +65,7 @@ struct HeldRestriction {
     TempFolder engines;
     TestEdition lb{0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions"};
     std::string busy = engines / "lb\\Restrictions\\sender.dll";
-    HANDLE hHeld = Hold(busy);
-
-    ~HeldRestriction() { Release(); }
-    void Release() {
-        if (hHeld != INVALID_HANDLE_VALUE)
-            CloseHandle(hHeld);
-        hHeld = INVALID_HANDLE_VALUE;
-    }
-    static HANDLE Hold(const std::string& path) {
-        WriteFile(path, "sender v1");
-        return CreateFileA(path.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    }
+    HeldFile file{busy, "sender v1"};
 };
 }  // namespace
 
@@ -85,16 +74,15 @@ TEST(EndToEnd, AFileInUseIsReportedAndTheRetrySucceedsOnceReleased) {
     HeldRestriction held;
     const TempFolder& engines = held.engines;
     const std::string& busy = held.busy;
-    ASSERT_NE(INVALID_HANDLE_VALUE, held.hHeld);
+    ASSERT_TRUE(held.file.Held());
 
     SetupRun run(package, false);
     HWND hDlg = run.SetupDialog();
     ASSERT_TRUE(hDlg);
     Click(hDlg, IDOK);
     HWND hBox = NULL;
-    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), "Vantrellis Setup")) != NULL; }));
+    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }));
     EXPECT_EQ(hDlg, GetWindow(hBox, GW_OWNER)) << "the box belongs to the setup dialog";
-    Sleep(300);  // let it settle on the screen
     SaveScreenshot(hBox, "5-file-in-use-box");
     std::string text = CloseMessageBox(hBox);
     EXPECT_EQ(0u, text.find("It was not possible to copy file to " + busy + "\r\n\r\nerror: ")) << text;
@@ -105,7 +93,7 @@ TEST(EndToEnd, AFileInUseIsReportedAndTheRetrySucceedsOnceReleased) {
     SaveScreenshot(hDlg, "6-file-in-use");
     EXPECT_EQ("forward v2", Content(engines / "lb\\Actions\\mail\\forward.dll")) << "the other files were copied";
 
-    held.Release();  // the user closed the mail client
+    held.file.Release();  // the user closed the mail client
     EXPECT_EQ("sender v1", Content(busy)) << "the file in use was left as it was";
     Click(hDlg, IDOK);
     ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
@@ -117,10 +105,19 @@ TEST(EndToEnd, AFileInUseIsReportedAndTheRetrySucceedsOnceReleased) {
 
 TEST(EndToEnd, WithoutAReadmeNoReadmeDialogComes) {
     TempFolder package;
+    DialogEvents events;
     SetupRun run(package, false);
     HWND hDlg = run.SetupDialog();
     ASSERT_TRUE(hDlg);
-    EXPECT_FALSE(WaitForProgramDialog(run.Id(), IDC_README_EDIT, 1500));
+    // The readme dialog runs and ends before it is ever shown.
+    std::vector<DialogEvents::Dialog> dialogs;
+    EXPECT_TRUE(WaitUntil([&] {
+        dialogs = events.Dialogs(run.Id());
+        return dialogs.size() >= 2 && dialogs[1].destroyed;
+    }));
+    ASSERT_EQ(2u, dialogs.size());
+    EXPECT_EQ(hDlg, dialogs[0].hWnd);
+    EXPECT_FALSE(dialogs[1].shown) << "no readme dialog on the screen";
     EXPECT_TRUE(IsWindowEnabled(hDlg));
     PostMessageA(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
     EXPECT_TRUE(run.Ended(10000)) << "closing the dialog ends the program";
@@ -290,61 +287,35 @@ bool InsideWorkArea(HWND hWnd) {
 // screenshot of each, the labels and the readme measured on the way.
 void WalkEveryState(const DpiCase& c, DrawnHeights* heights) {
     ScreenDpiSetting setting(c.dpi);
-    auto shot = [&](HWND hWnd, const char* state) {
-        SaveScreenshot(hWnd, "dpi" + std::to_string(c.dpi) + "-" + state);
-    };
-    TempFolder package, engines;
+    TempFolder package;
     SetupRun run(package, true);
-    ASSERT_TRUE(run.Started());
-    HWND hDlg = run.SetupDialog();
-    ASSERT_TRUE(hDlg);
-    HWND hReadme = run.ReadmeDialog();
-    ASSERT_TRUE(hReadme);
-    EXPECT_TRUE(InsideWorkArea(hReadme));
-    heights->readmeText = ReadmeTextHeight(hReadme);
-    heights->readmeLink = CheckLink(hReadme, c, "readme link");
-    shot(hReadme, "2-readme");
-    ASSERT_TRUE(ContinuePastReadme(run));
-
-    EXPECT_TRUE(InsideWorkArea(hDlg));
-    heights->setupLink = CheckLink(hDlg, c, "setup link");
-    shot(hDlg, "1-setup-dialog");
-    Click(hDlg, IDOK);
-    ASSERT_TRUE(ButtonReads(hDlg, "&Engine"));
-    heights->message = CheckMessage(hDlg, c);
-    shot(hDlg, "3-no-engine");
-    Click(hDlg, IDOK);
-    ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
-    CheckMessage(hDlg, c);
-    shot(hDlg, "4-after-download");
-
-    TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
-    std::string busy = engines / "lb\\Restrictions\\sender.dll";
-    WriteFile(busy, "sender v1");
-    HANDLE hHeld = CreateFileA(busy.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    Click(hDlg, IDOK);
-    HWND hBox = NULL;
-    EXPECT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), "Vantrellis Setup")) != NULL; }));
-    if (hBox) {
-        CaptureWhenDrawn(hBox, InkOn(GetSysColor(COLOR_BTNFACE)));
-        shot(hBox, "5-file-in-use-box");
-        CloseMessageBox(hBox);
-    }
-    CloseHandle(hHeld);
-    ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
-    CheckMessage(hDlg, c);
-    shot(hDlg, "6-file-in-use");
-    Click(hDlg, IDOK);
-    ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
-    CheckMessage(hDlg, c);
-    shot(hDlg, "7-success");
-    Click(hDlg, IDOK);
-    EXPECT_TRUE(run.Ended(10000));
+    WalkUserPath(run, [&](PathState state, HWND hWnd) {
+        switch (state) {
+        case PathState::Started:
+            return;
+        case PathState::Readme:
+            EXPECT_TRUE(InsideWorkArea(hWnd));
+            heights->readmeText = ReadmeTextHeight(hWnd);
+            heights->readmeLink = CheckLink(hWnd, c, "readme link");
+            break;
+        case PathState::Setup:
+            EXPECT_TRUE(InsideWorkArea(hWnd));
+            heights->setupLink = CheckLink(hWnd, c, "setup link");
+            break;
+        case PathState::NoEngine:
+            heights->message = CheckMessage(hWnd, c);
+            break;
+        case PathState::FileInUseBox:
+            break;
+        default:
+            CheckMessage(hWnd, c);
+        }
+        SaveScreenshot(hWnd, "dpi" + std::to_string(c.dpi) + "-" + StateName(state));
+    });
 }
 }  // namespace
 
 TEST(EndToEnd, EveryStateAtEveryDpiDrawsItsTextToScale) {
-    BrowserRecorder browser;
     DrawnHeights at96, at144;
     for (const DpiCase& c : kDpiCases) {
         SCOPED_TRACE(c.dpi);
@@ -406,7 +377,7 @@ TEST(EndToEnd, APackageTooDeepToListIsAFailureAndNeverSuccess) {
 
     Click(hDlg, IDOK);
     HWND hBox = NULL;
-    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), "Vantrellis Setup")) != NULL; }));
+    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }));
     EXPECT_EQ(hDlg, GetWindow(hBox, GW_OWNER));
     std::string text = CloseMessageBox(hBox);
     EXPECT_EQ(0u, text.find("It was not possible to read folder " + package + "actions\\\r\n\r\nerror: ")) << text;
@@ -495,7 +466,7 @@ BOOL CALLBACK CollectReadme(HWND hWnd, LPARAM lParam) {
     DWORD owner = 0;
     GetWindowThreadProcessId(hWnd, &owner);
     if (owner == pSearch->processId && IsWindowVisible(hWnd) && GetDlgItem(hWnd, IDC_README_EDIT) &&
-        WindowText(hWnd) == "Setup for Vantrellis Actions/Restrictions")
+        WindowText(hWnd) == kDialogTitle)
         pSearch->found.push_back(hWnd);
     return TRUE;
 }
@@ -509,7 +480,7 @@ std::vector<HWND> ReadmeDialogs(DWORD processId) {
 
 void PostReadmeRequests(HWND hDlg, int n) {
     for (int i = 0; i < n; ++i)
-        PostMessageA(hDlg, WM_APP + 4, 0, 0);
+        PostMessageA(hDlg, kShowReadmeMessage, 0, 0);
 }
 }  // namespace
 
@@ -524,14 +495,14 @@ TEST(EndToEnd, TheReadmeIsShownOncePerRunHoweverOftenItIsAskedFor) {
     HWND hDlg = started.hDlg, hReadme = started.hReadme;
 
     PostReadmeRequests(hDlg, 3000);  // while the readme is open
-    PostMessageA(hDlg, WM_APP + 3, 0, 0);
+    PostMessageA(hDlg, kInstallMessage, 0, 0);
     ASSERT_TRUE(ButtonReads(hDlg, "&Engine"));
     EXPECT_EQ(std::vector<HWND>{hReadme}, ReadmeDialogs(run.Id()));
     ASSERT_TRUE(ClickToClose(hReadme, IDOK));
 
     TempFolder engines;
     TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
-    PostMessageA(hDlg, WM_APP + 3, 0, 0);
+    PostMessageA(hDlg, kInstallMessage, 0, 0);
     PostReadmeRequests(hDlg, 3000);  // after it, and during a pass
     ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
     EXPECT_TRUE(ReadmeDialogs(run.Id()).empty());
@@ -710,7 +681,7 @@ TEST(EndToEnd, EnterLetGoInABoxStillPressesTheButtonNextTime) {
     BringToFront(hDlg);
     SendKey(VK_RETURN, 0);
     HWND hBox = NULL;
-    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), "Vantrellis Setup")) != NULL; }));
+    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }));
     BringToFront(hBox);
     SendKey(VK_RETURN, KEYEVENTF_KEYUP);
     // The box is closed with its OK button once it has taken the key-up.
@@ -719,7 +690,7 @@ TEST(EndToEnd, EnterLetGoInABoxStillPressesTheButtonNextTime) {
     ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
     EXPECT_EQ(kInUseText, ItemText(hDlg, IDC_MESSAGE));
 
-    held.Release();
+    held.file.Release();
     BringToFront(hDlg);
     TypeKey(VK_RETURN);
     ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));

@@ -1,20 +1,11 @@
 #include "FileSystemSupport.h"
 
-#include <vector>
-
 namespace testing_support {
 
 namespace {
 // The \\?\ form takes paths of any length.
 std::wstring Long(const std::wstring& path) { return path.compare(0, 4, L"\\\\?\\") == 0 ? path : L"\\\\?\\" + path; }
 }  // namespace
-
-std::wstring Widen(const std::string& text) {
-    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, NULL, 0);
-    std::vector<wchar_t> buffer(n > 0 ? n : 1);
-    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, buffer.data(), n);
-    return buffer.data();
-}
 
 void MakeFoldersWide(const std::wstring& path) {
     for (size_t i = 3; i < path.size(); ++i)
@@ -56,19 +47,9 @@ namespace {
 // its process handle tells neither its end nor its exit code: the effect is
 // waited for instead.
 bool RunUnixCommand(const std::string& folder, const std::string& command, const std::string& path, bool appears) {
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back(0);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, folder.c_str(), &startup, &process))
-        return false;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    for (int i = 0; i < 1000; ++i, Sleep(10))
-        if ((GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) == appears)
-            return true;
-    return false;
+    ChildProcess process(command, folder);
+    return process.Started() &&
+           WaitUntil([&] { return (GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES) == appears; }, 10000, 10);
 }
 }  // namespace
 

@@ -6,10 +6,9 @@
 
 #include <string>
 
-namespace testing_support {
+#include "TestSupport.h"
 
-// The ANSI text in wide characters.
-std::wstring Widen(const std::string& text);
+namespace testing_support {
 
 // Writes the bytes, creating the folders along the path; any length.
 void WriteFileWide(const std::wstring& path, const std::string& content);

@@ -1,7 +1,6 @@
 #include "InstallFixture.h"
 
 #include "install/EngineDiscovery.h"
-#include "install/SetupMessages.h"
 
 namespace testing_support {
 
@@ -17,7 +16,7 @@ ProgressRecorder::~ProgressRecorder() {
 }
 
 LRESULT ProgressRecorder::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_SETUP_PROGRESS) {
+    if (message == kProgressMessage) {
         reports.push_back(reinterpret_cast<LPCSTR>(lParam));
         return 0;
     }

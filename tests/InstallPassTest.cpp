@@ -229,23 +229,20 @@ TEST_F(InstallPassTest, EveryPackageAndEditionShape) {
                 keys.back()->SetString("Directory", folder);
             }
         }
-        HANDLE hHeld = INVALID_HANDLE_VALUE;
-        if (c.held) {
-            WriteFile(root + c.held, "old");
-            hHeld = CreateFileA((root + c.held).c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-        }
+        std::unique_ptr<HeldFile> held;
+        if (c.held)
+            held.reset(new HeldFile(root + c.held, "old"));
 
         DWORD flags = 0xFF;
         std::vector<SeenMessageBox> boxes;
         {
             CurrentFolderScope elsewhere(root + "cwd\\");
             ASSERT_TRUE(elsewhere.Set());
-            MessageBoxCloser closer("Vantrellis Setup");
+            MessageBoxCloser closer(kBoxCaption);
             InstallPackages(flags);
             boxes = closer.Stop();
         }
-        if (hHeld != INVALID_HANDLE_VALUE)
-            CloseHandle(hHeld);
+        held.reset();
 
         EXPECT_EQ(c.flags, flags);
         std::vector<std::string> reports;
@@ -322,7 +319,7 @@ TEST_F(InstallPassTest, ASetupFolderWithoutAUsableNameIsAFailureWithItsBox) {
         {
             CurrentFolderScope elsewhere(temp / "cwd\\");
             ASSERT_TRUE(elsewhere.Set());
-            MessageBoxCloser closer("Vantrellis Setup");
+            MessageBoxCloser closer(kBoxCaption);
             InstallPackages(flags);
             boxes = closer.Stop();
         }

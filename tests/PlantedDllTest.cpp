@@ -12,8 +12,7 @@
 #include <set>
 
 #include "DialogDriver.h"
-#include "InstallFixture.h"
-#include "resource.h"
+#include "SetupRun.h"
 
 using namespace testing_support;
 
@@ -51,30 +50,20 @@ std::map<std::string, std::string> LoadedModules(DWORD processId) {
     return modules;
 }
 
-// Starts a program with WINEDLLOVERRIDES set for it alone.
-bool Start(const std::string& commandLine, const std::string& overrides, PROCESS_INFORMATION* process) {
-    std::string all = "mscoree,mshtml=" + (overrides.empty() ? "" : ";" + overrides);
-    SetEnvironmentVariableA("WINEDLLOVERRIDES", all.c_str());
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back(0);
-    BOOL bStarted = CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, ModuleFolder().c_str(), &startup,
-                                   process);
-    SetEnvironmentVariableA("WINEDLLOVERRIDES", "mscoree,mshtml=");
-    return bStarted != FALSE;
+// WINEDLLOVERRIDES for a program started with these overrides.
+std::string DllOverrides(const std::string& overrides) {
+    return "mscoree,mshtml=" + (overrides.empty() ? "" : ";" + overrides);
 }
 
 // What a program that imports user32 and runs none of it has loaded.
 std::set<std::string> PlatformModules() {
     TempFolder folder;
     std::set<std::string> names;
-    PROCESS_INFORMATION process = {};
-    if (!Start("\"" + ModuleFolder() + "planted\\minimal_user32.exe\" " + folder / "modules.txt", "", &process))
+    ChildProcess minimal("\"" + ModuleFolder() + "planted\\minimal_user32.exe\" " + folder / "modules.txt",
+                         ModuleFolder(), -1, DllOverrides("").c_str());
+    if (!minimal.Started())
         return names;
-    WaitForSingleObject(process.hProcess, 30000);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    minimal.Ended(30000);
     std::string list;
     ReadFile(folder / "modules.txt", &list);
     for (size_t start = 0, end; (end = list.find('\n', start)) != std::string::npos; start = end + 1)
@@ -88,83 +77,23 @@ struct ModuleLog {
     std::map<std::string, std::string> seen;
     std::vector<std::string> fromPackage;
 
-    void Take(DWORD processId, const std::string& packageFolder, const char* stage) {
+    void Take(DWORD processId, const std::string& packageFolder, const char* state) {
         for (const auto& module : LoadedModules(processId)) {
             seen.insert(module);
             if (Lower(module.second).find(Lower(packageFolder)) == 0 && module.first != "setup.exe")
-                fromPackage.push_back(std::string(stage) + ": " + module.second);
+                fromPackage.push_back(std::string(state) + ": " + module.second);
         }
     }
 };
 
 // Runs setup.exe from the package through every path a user takes, noting
-// its modules at each step and checking that it does what it should.
+// its modules at each state; the walk checks that it does what it should.
 void PlayEveryPath(const TempFolder& package, const std::string& overrides, ModuleLog& log) {
-    BrowserRecorder browser;
-    TempFolder engines;
-    PROCESS_INFORMATION process = {};
-    ASSERT_TRUE(Start("\"" + package.Path() + "setup.exe\"", overrides, &process));
-    struct Closer {
-        PROCESS_INFORMATION& p;
-        ~Closer() {
-            TerminateProcess(p.hProcess, 1);
-            CloseHandle(p.hThread);
-            CloseHandle(p.hProcess);
-        }
-    } closer{process};
-    DWORD id = process.dwProcessId;
-    auto take = [&](const char* stage) {
-        ASSERT_EQ(WAIT_TIMEOUT, WaitForSingleObject(process.hProcess, 0)) << "setup.exe ended at " << stage;
-        log.Take(id, package.Path(), stage);
-    };
-
-    HWND hDlg = WaitForProgramDialog(id, IDC_FILE, 30000);
-    ASSERT_TRUE(hDlg) << "the setup dialog came up";
-    take("start-up");
-    HWND hReadme = WaitForProgramDialog(id, IDC_README_EDIT, 20000);
-    ASSERT_TRUE(hReadme) << "the readme came up";
-    EXPECT_EQ("Plug-ins\r\n", ItemText(hReadme, IDC_README_EDIT));
-    take("readme");
-    ASSERT_TRUE(ClickToClose(hReadme, IDOK));
-    WaitUntil([&] { return IsWindowEnabled(hDlg) && GetForegroundWindow() == hDlg; });
-
-    Click(hDlg, IDOK);
-    ASSERT_TRUE(ButtonReads(hDlg, "&Engine")) << "no engine yet";
-    Click(hDlg, IDOK);
-    ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
-    EXPECT_EQ(std::vector<std::string>{"https://vantrellis.com/products/downloads/engine.php"},
-              browser.WaitForAddresses(1));
-    take("download page opened");
-
-    TestEdition edition(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
-    std::string busy = engines / "lb\\Restrictions\\sender.dll";
-    WriteFile(busy, "sender v1");
-    HANDLE hHeld = CreateFileA(busy.c_str(), GENERIC_READ, 0, NULL, OPEN_EXISTING, 0, NULL);
-    ASSERT_NE(INVALID_HANDLE_VALUE, hHeld);
-    Click(hDlg, IDOK);
-    HWND hBox = NULL;
-    EXPECT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(id, "Vantrellis Setup")) != NULL; }, 20000));
-    take("failure box");
-    std::string text = hBox ? CloseMessageBox(hBox) : "";
-    CloseHandle(hHeld);
-    EXPECT_EQ(0u, text.find("It was not possible to copy file to " + busy)) << text;
-    ASSERT_TRUE(ButtonReads(hDlg, "&Install")) << "the failure can be retried";
-
-    Click(hDlg, IDOK);
-    ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
-    take("installed");
-    std::string sender, archive;
-    EXPECT_TRUE(ReadFile(busy, &sender) && sender == "sender v2") << sender;
-    EXPECT_TRUE(ReadFile(engines / "lb\\Actions\\archive.dll", &archive) && archive == "archive v2") << archive;
-    Click(hDlg, IDOK);
-    EXPECT_EQ(WAIT_OBJECT_0, WaitForSingleObject(process.hProcess, 10000)) << "Finish ends the program";
-}
-
-void WritePackage(const TempFolder& package) {
-    ASSERT_TRUE(CopyFileA(ProgramUnderTest().c_str(), (package / "setup.exe").c_str(), FALSE));
-    WriteFile(package / "actions\\archive.dll", "archive v2");
-    WriteFile(package / "restrictions\\sender.dll", "sender v2");
-    WriteFile(package / "readme.txt", "Plug-ins\r\n");
+    SetupRun run(package, true, DllOverrides(overrides).c_str());
+    WalkUserPath(run, [&](PathState state, HWND) {
+        ASSERT_FALSE(run.Ended(0)) << "setup.exe ended at " << StateName(state);
+        log.Take(run.Id(), package.Path(), StateName(state));
+    });
 }
 }  // namespace
 
@@ -172,7 +101,6 @@ TEST(PlantedDll, NoneIsLoadedOnAnyPathAndTheProgramWorks) {
     // What setup.exe loads along the way, beyond what the platform always
     // loads and what Windows always takes from its system folder.
     TempFolder clean;
-    WritePackage(clean);
     ModuleLog cleanRun;
     PlayEveryPath(clean, "", cleanRun);
     ASSERT_FALSE(HasFatalFailure());
@@ -194,7 +122,6 @@ TEST(PlantedDll, NoneIsLoadedOnAnyPathAndTheProgramWorks) {
 
     // The same again with a marker planted under each of those names.
     TempFolder package;
-    WritePackage(package);
     std::string overrides;
     for (const std::string& name : planted) {
         ASSERT_TRUE(CopyFileA((ModuleFolder() + "planted\\marker.dll").c_str(), (package / name).c_str(), FALSE));

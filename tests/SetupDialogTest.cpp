@@ -2,6 +2,7 @@
 // button's states, the readme cases. A helper thread plays the user.
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <set>
 
 #include <windows.h>
@@ -13,7 +14,6 @@
 #include "ReadmeSamples.h"
 #include "install/SetupPaths.h"
 #include "install/InstallFlags.h"
-#include "install/SetupMessages.h"
 #include "resource.h"
 #include "Settings.h"
 #include "ui/InstallOutcome.h"
@@ -53,7 +53,7 @@ struct UserScript {
         (*self->script)();
         for (int i = 0; i < 100 && self->dialog->m_hWnd; ++i) {
             if (i >= 25) {
-                if (HWND hBox = FindMessageBox(GetCurrentProcessId(), "Vantrellis Setup"))
+                if (HWND hBox = FindMessageBox(GetCurrentProcessId(), kBoxCaption))
                     CloseMessageBox(hBox);
                 if (HWND hReadme = FindProgramDialog(GetCurrentProcessId(), IDC_README_EDIT))
                     PostMessageA(hReadme, WM_COMMAND, IDCANCEL, 0);
@@ -178,14 +178,14 @@ TEST_F(SetupDialogTest, ACopyFailureOffersAnotherTry) {
         closeBefore = closeEnabled(hDlg);
         Press(hDlg, IDOK);
         HWND hBox = NULL;
-        ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(GetCurrentProcessId(), "Vantrellis Setup")) != NULL; }));
+        ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(GetCurrentProcessId(), kBoxCaption)) != NULL; }));
         closeDuring = closeEnabled(hDlg);
         box = CloseMessageBox(hBox);
         ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
         text = ItemText(hDlg, IDC_MESSAGE);
         closeAfter = closeEnabled(hDlg);
         Press(hDlg, IDOK);
-        freshPass = WaitUntil([&] { return (hBox = FindMessageBox(GetCurrentProcessId(), "Vantrellis Setup")) != NULL; });
+        freshPass = WaitUntil([&] { return (hBox = FindMessageBox(GetCurrentProcessId(), kBoxCaption)) != NULL; });
         if (freshPass)
             CloseMessageBox(hBox);
         ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
@@ -221,7 +221,25 @@ std::wstring StoredText(HWND hEdit) {
     return text;
 }
 
+// The readme dialog, noting whether it was ever shown and when it is gone.
+class ObservedReadme : public CReadmeDlg {
+public:
+    explicit ObservedReadme(CWnd* pParent) : CReadmeDlg(pParent) {}
+    bool everShown = false;
+    std::atomic<bool> gone{false};
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SHOWWINDOW && wParam)
+            everShown = true;
+        if (message == WM_NCDESTROY)
+            gone = true;
+        return CReadmeDlg::WindowProc(message, wParam, lParam);
+    }
+};
+
 struct ReadmeSeen {
+    INT_PTR result = -1;
     bool shown = false;
     std::string text;
     std::wstring wideText, storedText;
@@ -231,18 +249,22 @@ struct ReadmeSeen {
 };
 
 // Runs the readme dialog over a visible owner and reads what it shows; a
-// readme that should not come is waited for a short while only.
+// readme that should not come must end by itself, and the user closes what
+// came anyway.
 ReadmeSeen ShowReadme(bool expected) {
     HWND hOwner = CreateWindowExA(0, "STATIC", "owner", WS_POPUP | WS_VISIBLE, 100, 100, 500, 400, NULL, NULL,
                                   GetModuleHandleA(NULL), NULL);
     CWnd owner(hOwner);
-    CReadmeDlg dlg(&owner);
+    ObservedReadme dlg(&owner);
     ReadmeSeen seen;
-    RunWithUser(dlg, [&] {
-        HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_README_EDIT, expected ? 15000 : 1500);
+    seen.result = RunWithUser(dlg, [&] {
+        if (!expected) {
+            WaitUntil([&] { return dlg.gone.load(); });
+            return;
+        }
+        HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_README_EDIT, 15000);
         if (!hDlg)
             return;
-        seen.shown = true;
         seen.text = ItemText(hDlg, IDC_README_EDIT);
         seen.wideText = WideText(GetDlgItem(hDlg, IDC_README_EDIT));
         seen.storedText = StoredText(GetDlgItem(hDlg, IDC_README_EDIT));
@@ -255,6 +277,7 @@ ReadmeSeen ShowReadme(bool expected) {
                        abs((dialog.top + dialog.bottom) - (ownerRect.top + ownerRect.bottom)) <= 2;
         Press(hDlg, IDOK);
     });
+    seen.shown = dlg.everShown;
     DestroyWindow(hOwner);
     return seen;
 }
@@ -341,6 +364,7 @@ TEST_F(SetupDialogTest, ReadmeCases) {
         if (c.present)
             WriteFile(temp / "readme.txt", c.content);
         ReadmeSeen seen = ShowReadme(c.shown);
+        EXPECT_EQ(IDOK, seen.result) << "ended by Continue, or by itself";
         EXPECT_EQ(c.shown, seen.shown);
         if (!c.shown)
             continue;
@@ -441,7 +465,7 @@ TEST_F(SetupDialogTest, ClosingTheReadmeGivesActivationBackToTheOpenBox) {
         HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_FILE);
         ASSERT_TRUE(hDlg);
         Press(hDlg, IDOK);
-        ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(GetCurrentProcessId(), "Vantrellis Setup")) != NULL; }));
+        ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(GetCurrentProcessId(), kBoxCaption)) != NULL; }));
         // The watcher's message as it comes when Install was quicker: handled inside the box.
         dlg.ReleaseWatcher();
         HWND hReadme = WaitForProgramDialog(GetCurrentProcessId(), IDC_README_EDIT);

@@ -1,5 +1,6 @@
 #include "SetupRun.h"
 
+#include <gtest/gtest.h>
 #include <tlhelp32.h>
 
 #include <algorithm>
@@ -7,11 +8,10 @@
 
 #include "DialogDriver.h"
 #include "FileSystemSupport.h"
+#include "InstallFixture.h"
 #include "resource.h"
 
 namespace testing_support {
-
-SetupRun::SetupRun(const TempFolder& package, bool withReadme) : SetupRun(Widen(package.Path()), withReadme) {}
 
 namespace {
 std::vector<DWORD> ProcessesNamed(const char* name) {
@@ -46,29 +46,24 @@ DWORD FirstThreadOf(DWORD processId) {
 // while its loader started from Unix does, as from a shell: the program is
 // started through the loader, in the Unix folder of the current folder, and
 // then found among the processes by its name.
-bool StartThroughWineLoader(const std::wstring& program, const std::string& currentFolder,
-                            PROCESS_INFORMATION* process) {
+PROCESS_INFORMATION StartThroughWineLoader(const std::wstring& program, const std::string& currentFolder,
+                                           const char* dllOverrides) {
+    PROCESS_INFORMATION process = {};
     typedef char*(CDECL * UnixNameFn)(LPCWSTR);
     UnixNameFn unixName = reinterpret_cast<UnixNameFn>(reinterpret_cast<void*>(
         GetProcAddress(GetModuleHandleA("kernel32.dll"), "wine_get_unix_file_name")));
     char* unixPath = unixName ? unixName(program.c_str()) : NULL;
     if (!unixPath)
-        return false;
+        return process;
     char loader[MAX_PATH] = "/usr/bin/wine";
     GetEnvironmentVariableA("WINELOADER", loader, MAX_PATH);
     std::string command = std::string(loader) + " " + unixPath;
     HeapFree(GetProcessHeap(), 0, unixPath);
 
     const std::vector<DWORD> before = ProcessesNamed("setup.exe");
-    std::vector<char> line(command.begin(), command.end());
-    line.push_back(0);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION launcher = {};
-    if (!CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, currentFolder.c_str(), &startup, &launcher))
-        return false;
-    CloseHandle(launcher.hThread);
-    CloseHandle(launcher.hProcess);
+    ChildProcess launcher(command, currentFolder, -1, dllOverrides);
+    if (!launcher.Started())
+        return process;
     DWORD processId = 0;
     WaitUntil(
         [&] {
@@ -78,22 +73,21 @@ bool StartThroughWineLoader(const std::wstring& program, const std::string& curr
             return processId != 0;
         },
         30000);
-    process->hProcess =
+    process.hProcess =
         processId ? OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION | PROCESS_TERMINATE | PROCESS_VM_READ, FALSE,
                                 processId)
                   : NULL;
-    if (!process->hProcess)
-        return false;
-    process->dwProcessId = processId;
-    process->dwThreadId = FirstThreadOf(processId);
-    process->hThread = OpenThread(SYNCHRONIZE, FALSE, process->dwThreadId);
-    return true;
+    if (!process.hProcess)
+        return process;
+    process.dwProcessId = processId;
+    process.dwThreadId = FirstThreadOf(processId);
+    process.hThread = OpenThread(SYNCHRONIZE, FALSE, process.dwThreadId);
+    return process;
 }
-}  // namespace
 
-SetupRun::SetupRun(const std::wstring& package, bool withReadme) : SetupRun(package, withReadme, ModuleFolder()) {}
-
-SetupRun::SetupRun(const std::wstring& package, bool withReadme, const std::string& currentFolder) {
+// Writes the package beside setup.exe and starts it from the current folder.
+ChildProcess StartSetup(const std::wstring& package, bool withReadme, const std::string& currentFolder,
+                        const char* dllOverrides) {
     const std::wstring program = package + L"setup.exe";
     const bool deep = program.size() >= MAX_PATH;
     MakeFoldersWide(package);
@@ -103,36 +97,22 @@ SetupRun::SetupRun(const std::wstring& package, bool withReadme, const std::stri
     WriteFileWide(package + L"restrictions\\sender.dll", "sender v2");
     if (withReadme)
         WriteFileWide(package + L"readme.txt", "Vantrellis plug-ins\r\n\r\nThank you for installing.\r\n");
-
-    STARTUPINFOW startup = {};
-    startup.cb = sizeof(startup);
-    std::wstring command = L"\"" + program + L"\"";
-    std::vector<wchar_t> line(command.begin(), command.end());
-    line.push_back(0);
-    // Started from another folder: the package is found beside the program.
-    m_started = deep ? StartThroughWineLoader(program, currentFolder, &m_process)
-                     : CreateProcessW(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, Widen(currentFolder).c_str(),
-                                      &startup, &m_process) != FALSE;
+    if (deep)
+        return ChildProcess(StartThroughWineLoader(program, currentFolder, dllOverrides));
+    return ChildProcess(L"\"" + program + L"\"", Widen(currentFolder), -1, dllOverrides);
 }
+}  // namespace
 
-SetupRun::~SetupRun() {
-    if (!m_started)
-        return;
-    if (WaitForSingleObject(m_process.hProcess, 0) == WAIT_TIMEOUT)
-        TerminateProcess(m_process.hProcess, 1);
-    CloseHandle(m_process.hThread);
-    CloseHandle(m_process.hProcess);
-}
+SetupRun::SetupRun(const TempFolder& package, bool withReadme, const char* dllOverrides)
+    : SetupRun(Widen(package.Path()), withReadme, dllOverrides) {}
 
-bool SetupRun::Ended(DWORD timeoutMs) const {
-    return WaitForSingleObject(m_process.hProcess, timeoutMs) == WAIT_OBJECT_0;
-}
+// Started from another folder: the package is found beside the program.
+SetupRun::SetupRun(const std::wstring& package, bool withReadme, const char* dllOverrides)
+    : SetupRun(package, withReadme, ModuleFolder(), dllOverrides) {}
 
-DWORD SetupRun::ExitCode() const {
-    DWORD code = STILL_ACTIVE;
-    GetExitCodeProcess(m_process.hProcess, &code);
-    return code;
-}
+SetupRun::SetupRun(const std::wstring& package, bool withReadme, const std::string& currentFolder,
+                   const char* dllOverrides)
+    : m_process(StartSetup(package, withReadme, currentFolder, dllOverrides)) {}
 
 DWORD_PTR SetupRun::ImageBase() const {
     HANDLE hSnapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, Id());
@@ -146,7 +126,17 @@ DWORD_PTR SetupRun::ImageBase() const {
     return base;
 }
 
-HWND SetupRun::SetupDialog() const { return WaitForProgramDialog(Id(), IDC_FILE, 30000); }
+HWND SetupRun::SetupDialog() const {
+    HWND hDlg = WaitForProgramDialog(Id(), IDC_FILE, 30000);
+    if (hDlg)
+        WaitUntil(
+            [&] {
+                std::vector<DialogEvents::Dialog> dialogs = m_events.Dialogs(Id());
+                return dialogs.size() >= 2 && (dialogs[1].shown || dialogs[1].destroyed);
+            },
+            20000);
+    return hDlg;
+}
 
 HWND SetupRun::ReadmeDialog() const { return WaitForProgramDialog(Id(), IDC_README_EDIT, 20000); }
 
@@ -163,9 +153,81 @@ bool ContinuePastReadme(const SetupRun& run) {
         ClickToClose(hReadme, IDOK);
         // The setup dialog takes the user's clicks again once it is active.
         WaitUntil([&] { return IsWindowEnabled(hSetup) && GetForegroundWindow() == hSetup; });
-        Sleep(200);
     }
     return hReadme != NULL;
+}
+
+namespace {
+// The setup dialog shows the button caption and the outcome text.
+void ExpectShown(HWND hDlg, const char* caption, const char* message) {
+    ASSERT_TRUE(ButtonReads(hDlg, caption));
+    EXPECT_EQ(message, ItemText(hDlg, IDC_MESSAGE)) << caption;
+}
+}  // namespace
+
+const char* StateName(PathState state) {
+    switch (state) {
+    case PathState::Started: return "0-start-up";
+    case PathState::Readme: return "2-readme";
+    case PathState::Setup: return "1-setup-dialog";
+    case PathState::NoEngine: return "3-no-engine";
+    case PathState::AfterDownload: return "4-after-download";
+    case PathState::FileInUseBox: return "5-file-in-use-box";
+    case PathState::FileInUse: return "6-file-in-use";
+    case PathState::Success: return "7-success";
+    }
+    return "?";
+}
+
+void WalkUserPath(const SetupRun& run, const AtState& atState) {
+    BrowserRecorder browser;
+    TempFolder engines;
+    ASSERT_TRUE(run.Started());
+    HWND hDlg = run.SetupDialog();
+    ASSERT_TRUE(hDlg) << "the setup dialog came up";
+    ASSERT_NO_FATAL_FAILURE(atState(PathState::Started, hDlg));
+    HWND hReadme = WaitForProgramDialog(run.Id(), IDC_README_EDIT, 20000);
+    ASSERT_TRUE(hReadme) << "the readme came up";
+    EXPECT_EQ("Vantrellis plug-ins\r\n\r\nThank you for installing.\r\n", ItemText(hReadme, IDC_README_EDIT));
+    EXPECT_EQ(hDlg, GetWindow(hReadme, GW_OWNER));
+    ASSERT_NO_FATAL_FAILURE(atState(PathState::Readme, hReadme));
+    ASSERT_TRUE(ContinuePastReadme(run));
+    EXPECT_EQ("&Install", ItemText(hDlg, IDOK));
+    ASSERT_NO_FATAL_FAILURE(atState(PathState::Setup, hDlg));
+
+    Click(hDlg, IDOK);
+    ASSERT_NO_FATAL_FAILURE(ExpectShown(hDlg, "&Engine", kNoEngineText));
+    ASSERT_NO_FATAL_FAILURE(atState(PathState::NoEngine, hDlg));
+    Click(hDlg, IDOK);
+    ASSERT_NO_FATAL_FAILURE(ExpectShown(hDlg, "&Install", kAfterDownloadText));
+    EXPECT_EQ(std::vector<std::string>{kDownloadAddress}, browser.WaitForAddresses(1));
+    ASSERT_NO_FATAL_FAILURE(atState(PathState::AfterDownload, hDlg));
+
+    // The user installs the engine and leaves the mail client running.
+    TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
+    std::string busy = engines / "lb\\Restrictions\\sender.dll";
+    HeldFile held(busy, "sender v1");
+    ASSERT_TRUE(held.Held());
+    Click(hDlg, IDOK);
+    HWND hBox = NULL;
+    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }, 20000));
+    EXPECT_EQ(hDlg, GetWindow(hBox, GW_OWNER)) << "the box belongs to the setup dialog";
+    ASSERT_NO_FATAL_FAILURE(atState(PathState::FileInUseBox, hBox));
+    std::string text = CloseMessageBox(hBox);
+    EXPECT_EQ(0u, text.find("It was not possible to copy file to " + busy + "\r\n\r\nerror: ")) << text;
+    ASSERT_NO_FATAL_FAILURE(ExpectShown(hDlg, "&Install", kInUseText));
+    ASSERT_NO_FATAL_FAILURE(atState(PathState::FileInUse, hDlg));
+
+    held.Release();  // the user closed the mail client
+    EXPECT_EQ("sender v1", Content(busy)) << "the file in use was left as it was";
+    Click(hDlg, IDOK);
+    ASSERT_NO_FATAL_FAILURE(ExpectShown(hDlg, "&Finish", kSuccessText));
+    ASSERT_NO_FATAL_FAILURE(atState(PathState::Success, hDlg));
+    EXPECT_EQ("forward v2", Content(engines / "lb\\Actions\\mail\\forward.dll"));
+    EXPECT_EQ("archive v2", Content(engines / "lb\\Actions\\archive.dll"));
+    EXPECT_EQ("sender v2", Content(busy));
+    Click(hDlg, IDOK);
+    EXPECT_TRUE(run.Ended(10000)) << "Finish ends the program";
 }
 
 }  // namespace testing_support

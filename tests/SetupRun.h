@@ -3,8 +3,10 @@
 // folder, and what the end-to-end tests ask of it from outside.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 
+#include "DialogDriver.h"
 #include "TestSupport.h"
 
 namespace testing_support {
@@ -12,36 +14,56 @@ namespace testing_support {
 class SetupRun {
 public:
     // Puts setup.exe and a package (two actions, one restriction and, when
-    // asked, a readme) into the folder and starts it from another folder.
-    SetupRun(const TempFolder& package, bool withReadme);
+    // asked, a readme) into the folder and starts it from another folder;
+    // dllOverrides, unless null, is its WINEDLLOVERRIDES.
+    SetupRun(const TempFolder& package, bool withReadme, const char* dllOverrides = NULL);
     // package: the folder, ending with a backslash; any name, any length.
-    SetupRun(const std::wstring& package, bool withReadme);
+    SetupRun(const std::wstring& package, bool withReadme, const char* dllOverrides = NULL);
     // Started from the given current folder instead.
-    SetupRun(const std::wstring& package, bool withReadme, const std::string& currentFolder);
-    ~SetupRun();
+    SetupRun(const std::wstring& package, bool withReadme, const std::string& currentFolder,
+             const char* dllOverrides = NULL);
     SetupRun(const SetupRun&) = delete;
     SetupRun& operator=(const SetupRun&) = delete;
 
-    bool Started() const { return m_started; }
-    DWORD Id() const { return m_process.dwProcessId; }
+    bool Started() const { return m_process.Started(); }
+    DWORD Id() const { return m_process.Id(); }
     // The thread that runs the program's windows.
-    DWORD ThreadId() const { return m_process.dwThreadId; }
-    bool Ended(DWORD timeoutMs) const;
+    DWORD ThreadId() const { return m_process.ThreadId(); }
+    bool Ended(DWORD timeoutMs) const { return m_process.Ended(timeoutMs); }
     // The exit code once ended; STILL_ACTIVE before.
-    DWORD ExitCode() const;
+    DWORD ExitCode() const { return m_process.ExitCode(); }
     // Where setup.exe's image lies in its own address space.
     DWORD_PTR ImageBase() const;
+    // The setup dialog once the program takes the user's input: its start-up
+    // readme dialog has come, on the screen or ended unseen without a readme
+    // (the setup dialog is disabled while it runs).
     HWND SetupDialog() const;
     // The readme dialog once it is on the screen, or null.
     HWND ReadmeDialog() const;
 
 private:
-    bool m_started = false;
-    PROCESS_INFORMATION m_process = {};
+    DialogEvents m_events;  // from before the start
+    ChildProcess m_process;
 };
 
 std::string Content(const std::string& path);
 // Waits for the readme dialog and closes it with "&Continue".
 bool ContinuePastReadme(const SetupRun& run);
+
+// The states of the path a user takes through every dialog of the program:
+// the setup dialog up, the readme over it, the setup dialog again, no engine,
+// the download page opened, the box of a plug-in the mail client holds, the
+// outcome of that, and success.
+enum class PathState { Started, Readme, Setup, NoEngine, AfterDownload, FileInUseBox, FileInUse, Success };
+// What a walk does at a state with the window that shows it, besides the
+// walk's own checks.
+using AtState = std::function<void(PathState state, HWND hWnd)>;
+// The state's name, as its screenshots are named.
+const char* StateName(PathState state);
+
+// Walks a run of a package with a readme along that path, as a user does,
+// checking the texts and files of each state, and ends it with "&Finish".
+// The engine is registered once the download page was opened.
+void WalkUserPath(const SetupRun& run, const AtState& atState);
 
 }  // namespace testing_support

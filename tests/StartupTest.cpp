@@ -7,7 +7,6 @@
 #include <stdlib.h>
 
 #include <string>
-#include <vector>
 
 #include "TestSupport.h"
 
@@ -23,23 +22,8 @@ struct ProbeRun {
 // in its start-up information when one is given, and reads what it logged.
 ProbeRun RunProbe(const char* exeName, const std::string& arguments, int nShow) {
     TempFolder folder;
-    std::string commandLine = "\"" + ModuleFolder() + exeName + "\" " + arguments;
-    std::vector<char> line(commandLine.begin(), commandLine.end());
-    line.push_back(0);
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    if (nShow >= 0) {
-        startup.dwFlags = STARTF_USESHOWWINDOW;
-        startup.wShowWindow = static_cast<WORD>(nShow);
-    }
-    PROCESS_INFORMATION process = {};
     ProbeRun run;
-    if (!CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, folder.Path().c_str(), &startup, &process))
-        return run;
-    if (WaitForSingleObject(process.hProcess, 30000) == WAIT_OBJECT_0)
-        GetExitCodeProcess(process.hProcess, &run.exitCode);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    run.exitCode = ChildProcess("\"" + ModuleFolder() + exeName + "\" " + arguments, folder.Path(), nShow).Wait(30000);
     ReadFile(folder / "startup.log", &run.log);
     return run;
 }

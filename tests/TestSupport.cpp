@@ -4,6 +4,23 @@
 
 namespace testing_support {
 
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD pollMs) {
+    DWORD start = GetTickCount();
+    while (!condition()) {
+        if (GetTickCount() - start > timeoutMs)
+            return false;
+        Sleep(pollMs);
+    }
+    return true;
+}
+
+std::wstring Widen(const std::string& text) {
+    int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, NULL, 0);
+    std::vector<wchar_t> buffer(n > 0 ? n : 1);
+    MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, buffer.data(), n);
+    return buffer.data();
+}
+
 std::string ModuleFolder() {
     char path[MAX_PATH] = "";
     GetModuleFileNameA(NULL, path, MAX_PATH);
@@ -128,6 +145,16 @@ void TestRegKey::SetRaw(const char* name, const std::string& bytes, DWORD type) 
                    static_cast<DWORD>(bytes.size()));
 }
 
+std::string Utf16(const std::wstring& text, bool bigEndian) {
+    std::string bytes;
+    for (wchar_t c : text) {
+        char low = static_cast<char>(c & 0xFF), high = static_cast<char>(c >> 8);
+        bytes += bigEndian ? high : low;
+        bytes += bigEndian ? low : high;
+    }
+    return bytes;
+}
+
 std::string WindowText(HWND hWnd) {
     // The whole text, however long: a cut here would hide a cut in the program.
     std::vector<char> text(GetWindowTextLengthA(hWnd) + 1, 0);
@@ -215,25 +242,100 @@ void MessageBoxCloser::Run() {
         LeaveCriticalSection(&m_lock);
         // As a user would: press the box's OK button, then wait until it is gone.
         PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hBox, IDOK)));
-        for (int i = 0; i < 500 && IsWindow(hBox); ++i)
-            Sleep(10);
+        WaitUntil([&] { return !IsWindow(hBox); }, 5000, 10);
     }
 }
 
-DWORD RunAndWait(const std::string& commandLine, const std::string& folder, DWORD timeoutMs) {
-    STARTUPINFOA startup = {};
+namespace {
+// Sets an environment variable for the programs started while it lives and
+// puts the old value back after.
+class EnvironmentSetting {
+public:
+    EnvironmentSetting(const wchar_t* name, const char* value) : m_name(name), m_active(value != NULL) {
+        if (!m_active)
+            return;
+        DWORD length = GetEnvironmentVariableW(name, NULL, 0);
+        m_hadOld = length > 0;
+        if (m_hadOld) {
+            std::vector<wchar_t> old(length);
+            GetEnvironmentVariableW(name, old.data(), length);
+            m_old = old.data();
+        }
+        SetEnvironmentVariableW(name, Widen(value).c_str());
+    }
+    ~EnvironmentSetting() {
+        if (m_active)
+            SetEnvironmentVariableW(m_name, m_hadOld ? m_old.c_str() : NULL);
+    }
+    EnvironmentSetting(const EnvironmentSetting&) = delete;
+    EnvironmentSetting& operator=(const EnvironmentSetting&) = delete;
+
+private:
+    const wchar_t* m_name;
+    bool m_active;
+    bool m_hadOld = false;
+    std::wstring m_old;
+};
+}  // namespace
+
+ChildProcess::ChildProcess(const std::wstring& commandLine, const std::wstring& folder, int nShow,
+                           const char* dllOverrides) {
+    STARTUPINFOW startup = {};
     startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    std::vector<char> line(commandLine.begin(), commandLine.end());
+    if (nShow >= 0) {
+        startup.dwFlags = STARTF_USESHOWWINDOW;
+        startup.wShowWindow = static_cast<WORD>(nShow);
+    }
+    std::vector<wchar_t> line(commandLine.begin(), commandLine.end());
     line.push_back(0);
-    if (!CreateProcessA(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, folder.c_str(), &startup, &process))
-        return 99;
-    DWORD code = 99;
-    if (WaitForSingleObject(process.hProcess, timeoutMs) == WAIT_OBJECT_0)
-        GetExitCodeProcess(process.hProcess, &code);
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
+    EnvironmentSetting overrides(L"WINEDLLOVERRIDES", dllOverrides);
+    m_started = CreateProcessW(NULL, line.data(), NULL, NULL, FALSE, 0, NULL, folder.empty() ? NULL : folder.c_str(),
+                               &startup, &m_process) != FALSE;
+}
+
+ChildProcess::ChildProcess(const std::string& commandLine, const std::string& folder, int nShow,
+                           const char* dllOverrides)
+    : ChildProcess(Widen(commandLine), Widen(folder), nShow, dllOverrides) {}
+
+ChildProcess::ChildProcess(const PROCESS_INFORMATION& process)
+    : m_started(process.hProcess != NULL), m_process(process) {}
+
+ChildProcess::~ChildProcess() {
+    if (m_process.hProcess && !Ended(0))
+        TerminateProcess(m_process.hProcess, 1);
+    if (m_process.hThread)
+        CloseHandle(m_process.hThread);
+    if (m_process.hProcess)
+        CloseHandle(m_process.hProcess);
+}
+
+bool ChildProcess::Ended(DWORD timeoutMs) const {
+    return Started() && WaitForSingleObject(m_process.hProcess, timeoutMs) == WAIT_OBJECT_0;
+}
+
+DWORD ChildProcess::ExitCode() const {
+    DWORD code = STILL_ACTIVE;
+    if (Started())
+        GetExitCodeProcess(m_process.hProcess, &code);
     return code;
+}
+
+DWORD ChildProcess::Wait(DWORD timeoutMs) const { return Ended(timeoutMs) ? ExitCode() : 99; }
+
+DWORD RunAndWait(const std::string& commandLine, const std::string& folder, DWORD timeoutMs) {
+    return ChildProcess(commandLine, folder).Wait(timeoutMs);
+}
+
+HeldFile::HeldFile(const std::string& path, DWORD share)
+    : m_hFile(CreateFileA(path.c_str(), GENERIC_READ, share, NULL, OPEN_EXISTING, 0, NULL)) {}
+
+HeldFile::HeldFile(const std::string& path, const std::string& content)
+    : HeldFile((WriteFile(path, content), path)) {}
+
+void HeldFile::Release() {
+    if (m_hFile != INVALID_HANDLE_VALUE)
+        CloseHandle(m_hFile);
+    m_hFile = INVALID_HANDLE_VALUE;
 }
 
 }  // namespace testing_support

@@ -1,12 +1,31 @@
 #pragma once
-// Helpers the tests share: temporary folders, files, registry keys of the test
-// prefix, and a helper thread that reads and closes message boxes.
+// Helpers the tests share: the program's texts and messages written out,
+// waits, temporary folders, files, registry keys of the test prefix, the
+// programs the tests start, files held open, and a helper thread that reads
+// and closes message boxes.
 #include <windows.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 namespace testing_support {
+
+// The caption of the program's message boxes, written out.
+const char kBoxCaption[] = "Vantrellis Setup";
+// The program's private messages, written out: the progress report of the
+// tree copy, the request to install and the start-up watcher's readme call.
+const UINT kProgressMessage = 0x8002;
+const UINT kInstallMessage = 0x8003;
+const UINT kShowReadmeMessage = 0x8004;
+// The readme dialog shows at most this much of a file, written out.
+const size_t kShownBytes = 256 * 1024;
+
+// Polls every pollMs until the condition holds; false when the time ran out.
+bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000, DWORD pollMs = 20);
+
+// The ANSI text in wide characters.
+std::wstring Widen(const std::string& text);
 
 // The folder of the running test program, ending with a backslash.
 std::string ModuleFolder();
@@ -85,13 +104,72 @@ private:
     std::vector<SeenMessageBox> m_seen;
 };
 
+// The text as UTF-16 bytes, little-endian unless asked otherwise, without a
+// byte order mark.
+std::string Utf16(const std::wstring& text, bool bigEndian = false);
+
 // The whole text of a window, and of a control (also one of another process).
 std::string WindowText(HWND hWnd);
 std::string ControlText(HWND hControl);
 
+// A program the test starts, with its process and thread handles; ended if
+// it still runs when the object goes.
+class ChildProcess {
+public:
+    // Starts the command line in the folder (this program's current folder
+    // when empty). nShow, unless -1, is the show command of its start-up
+    // information; dllOverrides, unless null, its WINEDLLOVERRIDES alone.
+    ChildProcess(const std::wstring& commandLine, const std::wstring& folder, int nShow = -1,
+                 const char* dllOverrides = NULL);
+    ChildProcess(const std::string& commandLine, const std::string& folder, int nShow = -1,
+                 const char* dllOverrides = NULL);
+    // Takes over the handles of a process started otherwise; not started
+    // when it has no process handle.
+    explicit ChildProcess(const PROCESS_INFORMATION& process);
+    ~ChildProcess();
+    ChildProcess(const ChildProcess&) = delete;
+    ChildProcess& operator=(const ChildProcess&) = delete;
+
+    bool Started() const { return m_started; }
+    DWORD Id() const { return m_process.dwProcessId; }
+    // The program's first thread, which runs its windows.
+    DWORD ThreadId() const { return m_process.dwThreadId; }
+    bool Ended(DWORD timeoutMs) const;
+    // The exit code once ended; STILL_ACTIVE before.
+    DWORD ExitCode() const;
+    // Waits for the end: the exit code, or 99 when the program was not
+    // started or did not end within the time.
+    DWORD Wait(DWORD timeoutMs) const;
+
+private:
+    bool m_started = false;
+    // Null for a Unix program that Wine started: nothing tells its end.
+    PROCESS_INFORMATION m_process = {};
+};
+
 // Runs the command line in the folder and waits for it to end; its exit code,
 // or 99 when it could not be started or did not end within the time.
 DWORD RunAndWait(const std::string& commandLine, const std::string& folder, DWORD timeoutMs = 30000);
+
+// A file held open without sharing, as the mail client holds a plug-in it
+// has loaded: copies onto it fail with a sharing violation until released.
+class HeldFile {
+public:
+    explicit HeldFile(const std::string& path) : HeldFile(path, DWORD(0)) {}
+    // Held open sharing what share allows (FILE_SHARE_READ, say).
+    HeldFile(const std::string& path, DWORD share);
+    // Writes the file first, creating the folders along the path.
+    HeldFile(const std::string& path, const std::string& content);
+    ~HeldFile() { Release(); }
+    HeldFile(const HeldFile&) = delete;
+    HeldFile& operator=(const HeldFile&) = delete;
+    bool Held() const { return m_hFile != INVALID_HANDLE_VALUE; }
+    // The user closed the mail client.
+    void Release();
+
+private:
+    HANDLE m_hFile;
+};
 
 // A visible dialog of the process with that caption and, unless markerId is
 // 0, a control with that id (0xFFFF: a message box's text); null when none.

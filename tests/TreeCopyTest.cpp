@@ -54,23 +54,6 @@ std::string Content(const std::string& path) {
     return ReadFile(path, &content) ? content : "(missing)";
 }
 
-// A file another program holds open, closed when the holder goes.
-class HeldFile {
-public:
-    HeldFile(const std::string& path, DWORD share)
-        : m_hFile(CreateFileA(path.c_str(), GENERIC_READ, share, NULL, OPEN_EXISTING, 0, NULL)) {}
-    ~HeldFile() {
-        if (m_hFile != INVALID_HANDLE_VALUE)
-            CloseHandle(m_hFile);
-    }
-    HeldFile(const HeldFile&) = delete;
-    HeldFile& operator=(const HeldFile&) = delete;
-    bool Held() const { return m_hFile != INVALID_HANDLE_VALUE; }
-
-private:
-    HANDLE m_hFile;
-};
-
 // What one copy left for the user: the flags word and every box, read and
 // closed as the user would.
 struct CopyOutcome {
@@ -79,7 +62,7 @@ struct CopyOutcome {
 };
 
 CopyOutcome RunCopy(LPCSTR pszTarget, LPCSTR pszSource, DWORD flags = 0) {
-    MessageBoxCloser closer("Vantrellis Setup");
+    MessageBoxCloser closer(kBoxCaption);
     CopyTree(pszTarget, pszSource, flags);
     return {flags, closer.Stop()};
 }
@@ -121,7 +104,7 @@ TEST_F(TreeCopyTest, CopiesTheWholeTreeReportingEachFileBeforeItIsCopied) {
     struct Probe : ProgressRecorder {
         std::vector<bool>* existed;
         LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-            if (message == WM_APP + 2)
+            if (message == kProgressMessage)
                 existed->push_back(FileExists(reinterpret_cast<LPCSTR>(lParam)));
             return ProgressRecorder::WindowProc(message, wParam, lParam);
         }
@@ -238,7 +221,7 @@ TEST_F(TreeCopyTest, AnObstacleGetsOneBoxLeavesItAsItWasAndTheOtherFilesAreStill
         EXPECT_EQ(c.flags, outcome.flags);
         ASSERT_EQ(1u, outcome.boxes.size());
         EXPECT_EQ(c.mainWindow ? recorder.m_hWnd : NULL, outcome.boxes[0].hOwner);
-        EXPECT_EQ("Vantrellis Setup", outcome.boxes[0].caption);
+        EXPECT_EQ(kBoxCaption, outcome.boxes[0].caption);
         EXPECT_EQ(CopyFailedText(busy, c.code, c.hex), outcome.boxes[0].text);
         EXPECT_EQ(before, GetFileAttributesA(busy.c_str())) << "what stood there keeps its attributes";
         EXPECT_EQ(c.attributes, before & c.attributes);
@@ -547,7 +530,7 @@ TEST_F(TreeCopyTest, TheCopyKeepsItsOwnFoldersWhenTheCallersStringsChange) {
         CString* strings[2];
         std::string elsewhere[2];
         LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-            if (message == WM_APP + 2)
+            if (message == kProgressMessage)
                 for (int i = 0; i < 2; ++i)
                     *strings[i] = elsewhere[i].c_str();  // same length: written in place
             return ProgressRecorder::WindowProc(message, wParam, lParam);

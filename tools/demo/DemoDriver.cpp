@@ -8,7 +8,6 @@
 #include <string>
 
 #include "DialogDriver.h"
-#include "ScreenPixels.h"
 #include "resource.h"
 
 using namespace testing_support;
@@ -18,24 +17,15 @@ int Fail(const char* what) {
     printf("demo: %s\n", what);
     return 1;
 }
-
-// Saves the picture once the window has finished painting what it shows.
-void SaveWhenDrawn(HWND hWnd, const std::string& name) {
-    CaptureWhenDrawn(hWnd, InkOn(GetSysColor(COLOR_BTNFACE)));
-    SaveScreenshot(hWnd, name);
-}
 }  // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2)
         return Fail("usage: demo_driver.exe <setup.exe>");
-    std::string command = std::string("\"") + argv[1] + "\"";
-    STARTUPINFOA startup = {};
-    startup.cb = sizeof(startup);
-    PROCESS_INFORMATION process = {};
-    if (!CreateProcessA(NULL, &command[0], NULL, NULL, FALSE, 0, NULL, NULL, &startup, &process))
+    ChildProcess process(std::string("\"") + argv[1] + "\"", "");
+    if (!process.Started())
         return Fail("setup.exe did not start");
-    DWORD id = process.dwProcessId;
+    DWORD id = process.Id();
 
     // One picture per step: the readme, the setup dialog, a box the install
     // shows on the way, and the finish.
@@ -43,32 +33,27 @@ int main(int argc, char** argv) {
     if (!hSetup)
         return Fail("the setup dialog did not come up");
     if (HWND hReadme = WaitForProgramDialog(id, IDC_README_EDIT, 10000)) {
-        SaveWhenDrawn(hReadme, "1-readme");
+        SaveScreenshot(hReadme, "1-readme");
         ClickToClose(hReadme, IDOK);
     }
     WaitUntil([&] { return IsWindowEnabled(hSetup) != FALSE; });
-    SaveWhenDrawn(hSetup, "2-setup");
+    SaveScreenshot(hSetup, "2-setup");
 
     Click(hSetup, IDOK);
     int boxes = 0;
     bool done = WaitUntil(
         [&] {
-            if (HWND hBox = FindMessageBox(id, "Vantrellis Setup")) {
-                SaveWhenDrawn(hBox, "3-box-" + std::to_string(++boxes));
+            if (HWND hBox = FindMessageBox(id, kBoxCaption)) {
+                SaveScreenshot(hBox, "3-box-" + std::to_string(++boxes));
                 printf("demo: %s\n", CloseMessageBox(hBox).c_str());
             }
             return ItemEnabled(hSetup, IDOK) && ItemText(hSetup, IDOK) != "&Install";
         },
         60000);
-    SaveWhenDrawn(hSetup, "3-finish");
+    SaveScreenshot(hSetup, "3-finish");
     printf("demo: %s\n", ItemText(hSetup, IDC_MESSAGE).c_str());
-    if (!done || ItemText(hSetup, IDOK) != "&Finish") {
-        TerminateProcess(process.hProcess, 1);
+    if (!done || ItemText(hSetup, IDOK) != "&Finish")
         return Fail("the install did not finish");
-    }
     Click(hSetup, IDOK);
-    bool ended = WaitForSingleObject(process.hProcess, 10000) == WAIT_OBJECT_0;
-    CloseHandle(process.hThread);
-    CloseHandle(process.hProcess);
-    return ended ? 0 : Fail("setup.exe did not end");
+    return process.Ended(10000) ? 0 : Fail("setup.exe did not end");
 }
