@@ -1,6 +1,6 @@
 #include "app/SetupDir.h"
 
-#include "install/SetupPaths.h"
+#include "install/SharedPaths.h"
 #include "platform/Handles.h"
 #include "platform/Path.h"
 #include "platform/StringConvert.h"

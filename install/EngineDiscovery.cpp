@@ -1,6 +1,6 @@
 #include "install/EngineDiscovery.h"
 
-#include "install/SetupPaths.h"
+#include "install/SharedPaths.h"
 #include "platform/Handles.h"
 
 const ENGINE_ENTRY g_engineTable[] = {

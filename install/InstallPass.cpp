@@ -1,6 +1,6 @@
 #include "install/InstallPass.h"
 
-#include "install/SetupPaths.h"
+#include "install/SharedPaths.h"
 #include "install/EngineDiscovery.h"
 #include "install/InstallFlags.h"
 #include "install/FailureBox.h"

@@ -1,6 +1,6 @@
 #include "install/ProgressReport.h"
 
-#include "install/SetupMessages.h"
+#include "install/PrivateMessages.h"
 
 namespace {
 // The path being reported, while its report is being handled.

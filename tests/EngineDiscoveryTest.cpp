@@ -2,7 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "InstallFixture.h"
-#include "install/SetupPaths.h"
+#include "install/SharedPaths.h"
 #include "install/EngineDiscovery.h"
 
 using namespace testing_support;

@@ -6,7 +6,7 @@
 
 #include "InstallFixture.h"
 #include "install/EngineDiscovery.h"
-#include "install/SetupPaths.h"
+#include "install/SharedPaths.h"
 #include "install/InstallFlags.h"
 #include "install/InstallPass.h"
 #include "install/SystemError.h"

@@ -12,7 +12,7 @@
 #include "ScreenPixels.h"
 #include "InstallFixture.h"
 #include "ReadmeSamples.h"
-#include "install/SetupPaths.h"
+#include "install/SharedPaths.h"
 #include "install/InstallFlags.h"
 #include "resource.h"
 #include "Settings.h"

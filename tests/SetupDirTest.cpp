@@ -5,7 +5,7 @@
 #include "FileSystemSupport.h"
 #include "TestSupport.h"
 #include "app/SetupDir.h"
-#include "install/SetupPaths.h"
+#include "install/SharedPaths.h"
 #include "platform/StringConvert.h"
 
 using namespace testing_support;

@@ -1,7 +1,7 @@
 #include "ui/InstallOutcome.h"
 
 #include "install/InstallFlags.h"
-#include "ui/SetupTexts.h"
+#include "ui/UserTexts.h"
 
 INSTALL_OUTCOME ChooseOutcome(DWORD flags) {
     if ((flags & SETUP_COPY_FAILED) && (flags & SETUP_FILE_IN_USE))

@@ -1,6 +1,6 @@
 #include "ui/ReadmeDlg.h"
 
-#include "install/SetupPaths.h"
+#include "install/SharedPaths.h"
 #include "platform/ScreenDpi.h"
 #include "res/Settings.h"
 #include "res/resource.h"

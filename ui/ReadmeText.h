@@ -12,7 +12,7 @@
 #include <windows.h>
 
 #include "platform/Handles.h"
-#include "ui/SetupTexts.h"
+#include "ui/UserTexts.h"
 
 const size_t README_MAX_BYTES = 256 * 1024;
 // Characters (UTF-16 units, or bytes of ANSI and UTF-8 text).

@@ -2,7 +2,7 @@
 
 #include "install/InstallPass.h"
 #include "install/ProgressReport.h"
-#include "install/SetupMessages.h"
+#include "install/PrivateMessages.h"
 #include "platform/Gdi.h"
 #include "platform/ScreenDpi.h"
 #include "platform/ShellOpen.h"
@@ -13,7 +13,7 @@
 #include "ui/InstallOutcome.h"
 #include "ui/PumpMessages.h"
 #include "ui/ReadmeDlg.h"
-#include "ui/SetupTexts.h"
+#include "ui/UserTexts.h"
 #include "ui/StartupWatcher.h"
 
 CSetupDlg::CSetupDlg(CWnd* pParent)

@@ -1,6 +1,6 @@
 #include "ui/StartupWatcher.h"
 
-#include "install/SetupMessages.h"
+#include "install/PrivateMessages.h"
 
 namespace {
 // How often the watcher looks whether the dialog is on the screen yet.

@@ -1,4 +1,4 @@
-#include "install/SetupPaths.h"
+#include "install/SharedPaths.h"
 
 #include "install/EngineDiscovery.h"
 
