@@ -10,27 +10,26 @@ namespace {
 // text is cut there, the suffix kept.
 const int kErrorTextSize = 300;
 
-// The box for both forms: a format with one path or, with bTwoPaths, with
-// two, followed by the system's text for the code.
-void FlagAndShow(HWND hMainWnd, LPCSTR pszFormat, LPCSTR pszPath, bool bTwoPaths, LPCSTR pszSecondPath,
-                 DWORD dwError, DWORD& flags) {
+// The box for both forms: a format with one path and the system's text for
+// the code or, with a second path, with two. A format takes what it names;
+// the text for the code after a single path is its second argument, and the
+// third then goes unread.
+void FlagAndShow(HWND hMainWnd, LPCSTR pszFormat, LPCSTR pszPath, LPCSTR pszSecondPath, DWORD dwError,
+                 DWORD& flags) {
     char szError[kErrorTextSize];
     FormatSystemError(dwError, szError, kErrorTextSize);
     CString strMessage;
-    if (bTwoPaths)
-        strMessage.Format(pszFormat, pszPath, pszSecondPath, szError);
-    else
-        strMessage.Format(pszFormat, pszPath, szError);
+    strMessage.Format(pszFormat, pszPath, pszSecondPath ? pszSecondPath : szError, szError);
     flags |= SETUP_COPY_FAILED;
     ::MessageBoxA(hMainWnd, strMessage, SETUP_MESSAGE_CAPTION, MB_OK);
 }
 }  // namespace
 
 void FlagFailureAndShowBox(HWND hMainWnd, LPCSTR pszFormat, LPCSTR pszPath, DWORD dwError, DWORD& flags) {
-    FlagAndShow(hMainWnd, pszFormat, pszPath, false, NULL, dwError, flags);
+    FlagAndShow(hMainWnd, pszFormat, pszPath, NULL, dwError, flags);
 }
 
 void FlagFailureAndShowBox(HWND hMainWnd, LPCSTR pszFormat, LPCSTR pszPath, LPCSTR pszSecondPath, DWORD dwError,
                            DWORD& flags) {
-    FlagAndShow(hMainWnd, pszFormat, pszPath, true, pszSecondPath, dwError, flags);
+    FlagAndShow(hMainWnd, pszFormat, pszPath, pszSecondPath, dwError, flags);
 }

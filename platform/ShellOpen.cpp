@@ -5,6 +5,7 @@
 #include <shlguid.h>
 #include <shobjidl.h>
 
+#include "platform/StringConvert.h"
 #include "platform/SystemLibrary.h"
 
 namespace {
@@ -63,16 +64,12 @@ bool ShellOpenFromDesktop(LPCSTR pszAddress) {
         !application.As<IUnknown>() ||
         FAILED(application.As<IUnknown>()->QueryInterface(IID_IShellDispatch2, shell.OutVoid())))
         return false;
-    // The addresses are the program's own settings, far shorter than this.
-    WCHAR szAddress[1024];
-    if (!::MultiByteToWideChar(CP_ACP, 0, pszAddress, -1, szAddress, 1024))
-        return false;
     VARIANT operation = {}, show = {};
     operation.vt = VT_BSTR;
     operation.bstrVal = pfnAlloc(L"open");
     show.vt = VT_I4;
     show.lVal = SW_SHOWNORMAL;
-    BSTR bstrAddress = pfnAlloc(szAddress);
+    BSTR bstrAddress = pfnAlloc(AnsiToWide(pszAddress));
     bool bOpened = bstrAddress && operation.bstrVal &&
                    SUCCEEDED(shell.As<IShellDispatch2>()->ShellExecute(bstrAddress, none, none, operation, show));
     pfnFree(bstrAddress);
