@@ -2,7 +2,7 @@
 #include <windows.h>
 
 // The button's states: what its next press does.
-enum SetupState {
+enum SETUP_STATE {
     SETUP_STATE_READY = 0,     // runs an install pass
     SETUP_STATE_DONE = 1,      // a pass has run: ends the dialog
     SETUP_STATE_NO_ENGINE = 2  // opens the engine download page

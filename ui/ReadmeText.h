@@ -31,7 +31,7 @@ public:
     void ShowIn(HWND hWnd) const;
 
 private:
-    enum Encoding { ENCODING_ANSI, ENCODING_UTF8, ENCODING_UTF16LE, ENCODING_UTF16BE };
+    enum ENCODING { ENCODING_ANSI, ENCODING_UTF8, ENCODING_UTF16LE, ENCODING_UTF16BE };
 
     void DetectEncoding();
     void CutAtLineEnd();
@@ -55,5 +55,5 @@ private:
     size_t m_nBom;
     size_t m_nText;
     size_t m_nWide;
-    Encoding m_encoding;
+    ENCODING m_encoding;
 };
