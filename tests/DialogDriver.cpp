@@ -23,6 +23,12 @@ HWND WaitForProgramDialog(DWORD processId, int markerId, DWORD timeoutMs) {
 
 HWND FindMessageBox(DWORD processId, const char* caption) { return FindVisibleDialog(processId, caption, 0xFFFF); }
 
+HWND WaitForFailureBox(DWORD processId, DWORD timeoutMs) {
+    HWND hBox = NULL;
+    WaitUntil([&] { return (hBox = FindMessageBox(processId, kBoxCaption)) != NULL; }, timeoutMs);
+    return hBox;
+}
+
 std::string ItemText(HWND hDlg, int id) { return ControlText(GetDlgItem(hDlg, id)); }
 
 bool ButtonReads(HWND hDlg, const char* caption, DWORD timeoutMs) {

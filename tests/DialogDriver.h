@@ -46,6 +46,9 @@ HWND FindProgramDialog(DWORD processId, int markerId);
 HWND WaitForProgramDialog(DWORD processId, int markerId, DWORD timeoutMs = 10000);
 // A visible message box of the process with the given caption, or null.
 HWND FindMessageBox(DWORD processId, const char* caption);
+// Waits for one of the program's failure boxes ("Vantrellis Setup"); null
+// when none came.
+HWND WaitForFailureBox(DWORD processId, DWORD timeoutMs = 20000);
 
 // The whole text of a control.
 std::string ItemText(HWND hDlg, int id);

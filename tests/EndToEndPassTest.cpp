@@ -31,7 +31,7 @@ public:
         if (!hDlg || (m_withReadme && !ContinuePastReadme(run)))
             return false;
         Click(hDlg, IDOK);
-        if (!WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }, 20000))
+        if (!(hBox = WaitForFailureBox(run.Id())))
             return false;
         SetWindowPos(hBox, NULL, 0, 600, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return true;

@@ -69,8 +69,8 @@ TEST(EndToEndSetupFolder, NothingToTakeFromBesideTheProgramIsAFailureAndTakesNot
         HWND hDlg = run.SetupDialog();
         ASSERT_TRUE(hDlg);
         Click(hDlg, IDOK);
-        HWND hBox = NULL;
-        ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }));
+        HWND hBox = WaitForFailureBox(run.Id());
+        ASSERT_TRUE(hBox);
         EXPECT_EQ(hDlg, GetWindow(hBox, GW_OWNER)) << "the box belongs to the setup dialog";
         std::string text = CloseMessageBox(hBox);
         std::string box = row.box;

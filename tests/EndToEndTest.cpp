@@ -80,8 +80,8 @@ TEST(EndToEnd, AFileInUseIsReportedAndTheRetrySucceedsOnceReleased) {
     HWND hDlg = run.SetupDialog();
     ASSERT_TRUE(hDlg);
     Click(hDlg, IDOK);
-    HWND hBox = NULL;
-    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }));
+    HWND hBox = WaitForFailureBox(run.Id());
+    ASSERT_TRUE(hBox);
     EXPECT_EQ(hDlg, GetWindow(hBox, GW_OWNER)) << "the box belongs to the setup dialog";
     SaveScreenshot(hBox, "5-file-in-use-box");
     std::string text = CloseMessageBox(hBox);
@@ -376,8 +376,8 @@ TEST(EndToEnd, APackageTooDeepToListIsAFailureAndNeverSuccess) {
     ASSERT_TRUE(hDlg);
 
     Click(hDlg, IDOK);
-    HWND hBox = NULL;
-    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }));
+    HWND hBox = WaitForFailureBox(run.Id());
+    ASSERT_TRUE(hBox);
     EXPECT_EQ(hDlg, GetWindow(hBox, GW_OWNER));
     std::string text = CloseMessageBox(hBox);
     EXPECT_EQ(0u, text.find("It was not possible to read folder " + package + "actions\\\r\n\r\nerror: ")) << text;
@@ -680,8 +680,8 @@ TEST(EndToEnd, EnterLetGoInABoxStillPressesTheButtonNextTime) {
     ASSERT_TRUE(hDlg);
     BringToFront(hDlg);
     SendKey(VK_RETURN, 0);
-    HWND hBox = NULL;
-    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }));
+    HWND hBox = WaitForFailureBox(run.Id());
+    ASSERT_TRUE(hBox);
     BringToFront(hBox);
     SendKey(VK_RETURN, KEYEVENTF_KEYUP);
     // The box is closed with its OK button once it has taken the key-up.

@@ -209,8 +209,8 @@ void WalkUserPath(const SetupRun& run, const AtState& atState) {
     HeldFile held(busy, "sender v1");
     ASSERT_TRUE(held.Held());
     Click(hDlg, IDOK);
-    HWND hBox = NULL;
-    ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(run.Id(), kBoxCaption)) != NULL; }, 20000));
+    HWND hBox = WaitForFailureBox(run.Id());
+    ASSERT_TRUE(hBox);
     EXPECT_EQ(hDlg, GetWindow(hBox, GW_OWNER)) << "the box belongs to the setup dialog";
     ASSERT_NO_FATAL_FAILURE(atState(PathState::FileInUseBox, hBox));
     std::string text = CloseMessageBox(hBox);
