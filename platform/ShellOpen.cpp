@@ -1,5 +1,10 @@
 #include "platform/ShellOpen.h"
 
+// The interface and class identifiers used below are defined here, as the
+// headers give them, rather than taken from the uuid library: its objects
+// bring along every other identifier they hold.
+#include <initguid.h>
+
 #include <exdisp.h>
 #include <shldisp.h>
 #include <shlguid.h>

@@ -457,7 +457,7 @@ TEST(Resources, ManifestIsReadAsTheProgramsIdentityAndNeeds) {
     EXPECT_EQ(ACTCTX_RUN_LEVEL_REQUIRE_ADMIN, runLevel.RunLevel);
     EXPECT_EQ(0u, runLevel.UiAccess);
 
-    // And names the five Windows versions it knows, Vista to 11.
+    // And names the four Windows versions it knows, 7 to 11, the ones it runs on.
     needed = 0;
     QueryActCtxW(0, hContext, NULL, CompatibilityInformationInActivationContext, NULL, 0, &needed);
     std::vector<char> compatibility(needed ? needed : sizeof(DWORD));
@@ -465,14 +465,13 @@ TEST(Resources, ManifestIsReadAsTheProgramsIdentityAndNeeds) {
                              compatibility.size(), &needed))
         << GetLastError();
     const auto* known = reinterpret_cast<const ACTIVATION_CONTEXT_COMPATIBILITY_INFORMATION*>(compatibility.data());
-    EXPECT_EQ(5u, known->ElementCount);
+    EXPECT_EQ(4u, known->ElementCount);
     // Newer systems give each element a tested-version field the older
     // layout lacks, so each id is looked for in the answer as it is stored.
     const struct {
         GUID id;
         const char* name;
     } systems[] = {
-        {{0xe2011457, 0x1546, 0x43c5, {0xa5, 0xfe, 0x00, 0x8d, 0xee, 0xe3, 0xd3, 0xf0}}, "Vista"},
         {{0x35138b9a, 0x5d96, 0x4fbd, {0x8e, 0x2d, 0xa2, 0x44, 0x02, 0x25, 0xf9, 0x3a}}, "7"},
         {{0x4a2f28e3, 0x53b9, 0x4441, {0xba, 0x9c, 0xd6, 0x9d, 0x4a, 0x4a, 0x6e, 0x38}}, "8"},
         {{0x1f676c76, 0x80e1, 0x4239, {0x95, 0xbb, 0x83, 0xd0, 0xf6, 0xd0, 0xda, 0x78}}, "8.1"},
