@@ -1,8 +1,8 @@
 #include "platform/ShellOpen.h"
 
-// The interface and class identifiers used below are defined here, as the
-// headers give them, rather than taken from the uuid library: its objects
-// bring along every other identifier they hold.
+// The interface and class identifiers used below are defined here, as
+// mingw-w64's headers give them, rather than taken from its uuid library:
+// its objects bring along every other identifier they hold.
 #include <initguid.h>
 
 #include <exdisp.h>
