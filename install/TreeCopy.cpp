@@ -50,19 +50,18 @@ void CTreeCopy::Copy(const CStringW& strTarget, const CStringW& strSource) {
 
 void CTreeCopy::CopyFolder(const CStringW& strTarget, const CStringW& strSource, const COPY_LEVEL& level) {
     CFileFind finder;
-    if (!finder.FindFile(JoinPath(strSource, L"*.*"))) {
-        DWORD dwError = finder.GetListingError();
-        if (dwError != ERROR_FILE_NOT_FOUND && dwError != ERROR_NO_MORE_FILES)
-            Report(SETUP_TEXT_READ_FAILED, strSource, dwError);
-        return;
+    if (finder.FindFile(JoinPath(strSource, L"*.*"))) {
+        BOOL bMore;
+        do {
+            bMore = finder.FindNextFile();
+            if (!finder.IsDots())
+                CopyEntry(strTarget, finder, level);
+        } while (bMore);
+    } else if (finder.GetListingError() == ERROR_FILE_NOT_FOUND) {
+        return;  // nothing matched: nothing to copy, nothing hidden
     }
-    BOOL bMore;
-    do {
-        bMore = finder.FindNextFile();
-        if (!finder.IsDots())
-            CopyEntry(strTarget, finder, level);
-    } while (bMore);
-    // A listing cut short hides what it did not list.
+    // A folder that cannot be read, or a listing cut short, hides what it
+    // did not list.
     if (finder.GetListingError() != ERROR_NO_MORE_FILES)
         Report(SETUP_TEXT_READ_FAILED, strSource, finder.GetListingError());
 }
