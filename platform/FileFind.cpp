@@ -3,9 +3,10 @@
 #include "platform/Path.h"
 #include "platform/PathLimit.h"
 
+// The entries are filled by the system before they are read: m_next by
+// FindFile, m_current from m_next, each flag says when.
 CFileFind::CFileFind()
-    : m_hFind(INVALID_HANDLE_VALUE), m_current(), m_next(), m_bHasNext(false), m_bHasCurrent(false),
-      m_dwError(ERROR_NO_MORE_FILES) {}
+    : m_hFind(INVALID_HANDLE_VALUE), m_bHasNext(false), m_bHasCurrent(false), m_dwError(ERROR_NO_MORE_FILES) {}
 
 CFileFind::~CFileFind() { Close(); }
 
