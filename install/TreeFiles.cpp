@@ -99,8 +99,8 @@ BOOL CopyBeside(LPCWSTR pszSource, LPCWSTR pszTarget, CStringW& strTemp) {
     DWORD dwSeed = ::GetTickCount() ^ (::GetCurrentProcessId() << 16);
     for (int nTry = 0; nTry < kTempNameTries; ++nTry) {
         WCHAR szName[16];
-        ::wsprintfW(szName, L"~%08lx.tmp", static_cast<unsigned long>(dwSeed + nTry * 0x9E3779B9u));
-        if (nRoom < ::lstrlenW(szName))
+        int nName = ::wsprintfW(szName, L"~%08lx.tmp", static_cast<unsigned long>(dwSeed + nTry * 0x9E3779B9u));
+        if (nRoom < nName)
             szName[nRoom] = 0;
         strTemp = strFolder;
         strTemp += szName;
