@@ -58,8 +58,6 @@ ULONGLONG CFileFind::GetLength() const {
     return m_bHasCurrent ? (static_cast<ULONGLONG>(m_current.nFileSizeHigh) << 32) | m_current.nFileSizeLow : 0;
 }
 
-CStringW CFileFind::GetFileName() const { return m_bHasCurrent ? CStringW(m_current.cFileName) : CStringW(); }
+LPCWSTR CFileFind::GetFileName() const { return m_bHasCurrent ? m_current.cFileName : L""; }
 
-CStringW CFileFind::GetFilePath() const {
-    return m_strFolder + (m_bHasCurrent ? m_current.cFileName : L"");
-}
+CStringW CFileFind::GetFilePath() const { return m_strFolder + GetFileName(); }

@@ -29,7 +29,8 @@ public:
     BOOL IsDots() const;
     BOOL IsDirectory() const;
     ULONGLONG GetLength() const;
-    CStringW GetFileName() const;
+    // The current entry's name, held by the finder until the next entry.
+    LPCWSTR GetFileName() const;
     // The pattern's folder and the name.
     CStringW GetFilePath() const;
 
