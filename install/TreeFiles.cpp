@@ -38,22 +38,30 @@ bool IsSameFolder(const FOLDER_ID& left, const FOLDER_ID& right) {
            left.nIndexLow == right.nIndexLow;
 }
 
-void CreateFolder(LPCWSTR pszFolder) {
-    // The limit is the folder's path: the backslash that ends a folder path
-    // here is not part of it.
-    CStringW strFolder(pszFolder);
-    if (strFolder.GetLength() > kDriveRootLength && EndsWithBackslash(strFolder))
-        strFolder = strFolder.Left(strFolder.GetLength() - 1);
+namespace {
+// Creates the folder named by the first nLength characters of the path. The
+// limit is the folder's path: the backslash that ends a folder path here is
+// not part of it.
+void CreateFolderOfLength(const CStringW& strPath, int nLength) {
+    if (nLength > kDriveRootLength && strPath[nLength - 1] == L'\\')
+        --nLength;
+    CStringW strFolder = strPath.Left(nLength);
     if (FitsPathLimit(strFolder, kFolderLimit))
         ::CreateDirectoryW(strFolder, NULL);
+}
+}  // namespace
+
+void CreateFolder(LPCWSTR pszFolder) {
+    CStringW strFolder(pszFolder);
+    CreateFolderOfLength(strFolder, strFolder.GetLength());
 }
 
 void CreateFolderPath(LPCWSTR pszFolder) {
     CStringW strPath(pszFolder);
     for (int i = kDriveRootLength; i < strPath.GetLength(); ++i)
-        if (pszFolder[i] == L'\\')
-            CreateFolder(strPath.Left(i));
-    CreateFolder(pszFolder);
+        if (strPath[i] == L'\\')
+            CreateFolderOfLength(strPath, i);
+    CreateFolderOfLength(strPath, strPath.GetLength());
 }
 
 BOOL IsReparsePoint(LPCWSTR pszPath) {
