@@ -176,7 +176,7 @@ BOOL InstallFile(LPCWSTR pszSource, LPCWSTR pszTarget) {
         // Nothing to replace: the copy goes straight to its name.
         if (dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND)
             return CopyToNewName(pszSource, pszTarget);
-        return Fail(dwError);
+        return FALSE;  // the system's reason is still the last error
     }
     if (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
         return Fail(ERROR_CANT_ACCESS_FILE);
