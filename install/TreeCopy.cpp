@@ -24,7 +24,8 @@ struct COPY_LEVEL {
 // change where it writes.
 class CTreeCopy {
 public:
-    CTreeCopy(HWND hMainWnd, DWORD& flags) : m_hMainWnd(hMainWnd), m_flags(flags), m_targetId() {}
+    CTreeCopy(HWND hMainWnd, DWORD& flags, const CStringW& strTarget)
+        : m_hMainWnd(hMainWnd), m_flags(flags), m_targetId(GetFolderId(strTarget)) {}
     void Copy(const CStringW& strTarget, const CStringW& strSource);
 
 private:
@@ -40,7 +41,6 @@ private:
 };
 
 void CTreeCopy::Copy(const CStringW& strTarget, const CStringW& strSource) {
-    m_targetId = GetFolderId(strTarget);
     COPY_LEVEL top = {GetFolderId(strSource), NULL};
     // A target that is the source itself already holds every file.
     if (IsSameFolder(top.id, m_targetId))
@@ -121,7 +121,7 @@ void CopyTree(LPCSTR pszTarget, LPCSTR pszSource, DWORD& flags) {
     CStringW strTarget = AnsiToWide(pszTarget);
     // Before listing, so that an empty source still gets its target folder.
     CreateFolderPath(strTarget);
-    CTreeCopy copy(pMainWnd ? pMainWnd->m_hWnd : NULL, flags);
+    CTreeCopy copy(pMainWnd ? pMainWnd->m_hWnd : NULL, flags, strTarget);
     copy.Copy(strTarget, AnsiToWide(pszSource));
 }
 
