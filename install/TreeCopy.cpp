@@ -12,8 +12,9 @@
 #include "platform/Wnd.h"
 
 namespace {
-// A source folder on the way down from the top of the tree. The chain of
-// them tells a folder that is already being copied (a link back up).
+// A folder on the way down from the top of the tree. The chain of them,
+// headed by the target folder, tells a folder that is already being copied
+// (a link back up) or that is the copy itself (the target inside the source).
 struct COPY_LEVEL {
     FOLDER_ID id;
     const COPY_LEVEL* pParent;
@@ -24,26 +25,25 @@ struct COPY_LEVEL {
 // change where it writes.
 class CTreeCopy {
 public:
-    CTreeCopy(HWND hMainWnd, DWORD& flags, const CStringW& strTarget)
-        : m_hMainWnd(hMainWnd), m_flags(flags), m_targetId(GetFolderId(strTarget)) {}
+    CTreeCopy(HWND hMainWnd, DWORD& flags) : m_hMainWnd(hMainWnd), m_flags(flags) {}
     void Copy(const CStringW& strTarget, const CStringW& strSource);
 
 private:
     void CopyFolder(const CStringW& strTarget, const CStringW& strSource, const COPY_LEVEL& level);
     void CopyEntry(const CStringW& strTarget, const CFileFind& finder, const COPY_LEVEL& level);
     void CopyOneFile(const CStringW& strTargetFile, const CFileFind& finder);
-    bool IsBeingCopied(const FOLDER_ID& id, const COPY_LEVEL& level) const;
+    static bool IsBeingCopied(const FOLDER_ID& id, const COPY_LEVEL& level);
     void Report(LPCSTR pszFormat, const CStringW& strPath, DWORD dwError);
 
     HWND m_hMainWnd;
     DWORD& m_flags;
-    FOLDER_ID m_targetId;
 };
 
 void CTreeCopy::Copy(const CStringW& strTarget, const CStringW& strSource) {
-    COPY_LEVEL top = {GetFolderId(strSource), NULL};
+    COPY_LEVEL target = {GetFolderId(strTarget), NULL};
+    COPY_LEVEL top = {GetFolderId(strSource), &target};
     // A target that is the source itself already holds every file.
-    if (IsSameFolder(top.id, m_targetId))
+    if (IsBeingCopied(top.id, target))
         return;
     CopyFolder(strTarget, strSource, top);
 }
@@ -102,9 +102,7 @@ void CTreeCopy::CopyOneFile(const CStringW& strTargetFile, const CFileFind& find
     FlagFailureAndShowBox(m_hMainWnd, SETUP_TEXT_COPY_FAILED, strShown, dwError, m_flags);
 }
 
-bool CTreeCopy::IsBeingCopied(const FOLDER_ID& id, const COPY_LEVEL& level) const {
-    if (IsSameFolder(id, m_targetId))
-        return true;
+bool CTreeCopy::IsBeingCopied(const FOLDER_ID& id, const COPY_LEVEL& level) {
     for (const COPY_LEVEL* pLevel = &level; pLevel; pLevel = pLevel->pParent)
         if (IsSameFolder(id, pLevel->id))
             return true;
@@ -121,7 +119,7 @@ void CopyTree(LPCSTR pszTarget, LPCSTR pszSource, DWORD& flags) {
     CStringW strTarget = AnsiToWide(pszTarget);
     // Before listing, so that an empty source still gets its target folder.
     CreateFolderPath(strTarget);
-    CTreeCopy copy(pMainWnd ? pMainWnd->m_hWnd : NULL, flags, strTarget);
+    CTreeCopy copy(pMainWnd ? pMainWnd->m_hWnd : NULL, flags);
     copy.Copy(strTarget, AnsiToWide(pszSource));
 }
 
