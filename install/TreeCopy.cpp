@@ -31,7 +31,7 @@ public:
 private:
     void CopyFolder(const CStringW& strTarget, const CStringW& strSource, const COPY_LEVEL& level);
     void CopyEntry(const CStringW& strTarget, const CFileFind& finder, const COPY_LEVEL& level);
-    void CopyOneFile(const CStringW& strTargetFile, const CFileFind& finder);
+    void CopyOneFile(const CStringW& strTargetFile, const CStringW& strSourceFile);
     static bool IsBeingCopied(const FOLDER_ID& id, const COPY_LEVEL& level);
     void Report(LPCSTR pszFormat, const CStringW& strPath, DWORD dwError);
 
@@ -69,11 +69,11 @@ void CTreeCopy::CopyFolder(const CStringW& strTarget, const CStringW& strSource,
 void CTreeCopy::CopyEntry(const CStringW& strTarget, const CFileFind& finder, const COPY_LEVEL& level) {
     // The entry's name in the target folder, a file's or a sub-folder's.
     CStringW strSubTarget = JoinPath(strTarget, finder.GetFileName());
+    CStringW strSource = finder.GetFilePath();
     if (!finder.IsDirectory()) {
-        CopyOneFile(strSubTarget, finder);
+        CopyOneFile(strSubTarget, strSource);
         return;
     }
-    CStringW strSource = finder.GetFilePath();
     COPY_LEVEL sub = {GetFolderId(strSource), &level};
     // A link back up the tree, or the target inside the source: everything in
     // it is copied already or is the copy itself, so nothing is hidden.
@@ -90,10 +90,10 @@ void CTreeCopy::CopyEntry(const CStringW& strTarget, const CFileFind& finder, co
     CopyFolder(strSubTarget, strSource, sub);
 }
 
-void CTreeCopy::CopyOneFile(const CStringW& strTargetFile, const CFileFind& finder) {
+void CTreeCopy::CopyOneFile(const CStringW& strTargetFile, const CStringW& strSourceFile) {
     CString strShown = WideToAnsi(strTargetFile);
     ReportProgress(m_hMainWnd, strShown);
-    if (InstallFile(finder.GetFilePath(), strTargetFile))
+    if (InstallFile(strSourceFile, strTargetFile))
         return;
     DWORD dwError = ::GetLastError();
     if (dwError == ERROR_SHARING_VIOLATION)
