@@ -51,13 +51,9 @@ void CreateFolderOfLength(const CStringW& strPath, int nLength) {
 }
 }  // namespace
 
-void CreateFolder(LPCWSTR pszFolder) {
-    CStringW strFolder(pszFolder);
-    CreateFolderOfLength(strFolder, strFolder.GetLength());
-}
+void CreateFolder(const CStringW& strFolder) { CreateFolderOfLength(strFolder, strFolder.GetLength()); }
 
-void CreateFolderPath(LPCWSTR pszFolder) {
-    CStringW strPath(pszFolder);
+void CreateFolderPath(const CStringW& strPath) {
     for (int i = kDriveRootLength; i < strPath.GetLength(); ++i)
         if (strPath[i] == L'\\')
             CreateFolderOfLength(strPath, i);

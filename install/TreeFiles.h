@@ -3,6 +3,8 @@
 // name is the name on disk) and within the path limits of platform/PathLimit.h.
 #include <windows.h>
 
+#include "platform/String.h"
+
 // What makes a folder the same folder by whatever path it is reached, links
 // included: its volume and its file index there. An identity that is not
 // known matches nothing, not even itself.
@@ -26,8 +28,8 @@ bool IsSameFolder(const FOLDER_ID& left, const FOLDER_ID& right);
 
 // Creates one folder, or every folder along the path (the drive root is never
 // created alone); results are not looked at.
-void CreateFolder(LPCWSTR pszFolder);
-void CreateFolderPath(LPCWSTR pszFolder);
+void CreateFolder(const CStringW& strFolder);
+void CreateFolderPath(const CStringW& strPath);
 
 // TRUE when a junction or a symbolic link stands at the path itself: whatever
 // is written there would land wherever it points.
