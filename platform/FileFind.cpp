@@ -18,17 +18,17 @@ void CFileFind::Close() {
     m_bHasCurrent = false;
 }
 
-BOOL CFileFind::FindFile(LPCWSTR pszPattern) {
+BOOL CFileFind::FindFile(const CStringW& strPattern) {
     Close();
-    if (FitsPathLimit(pszPattern))
-        m_hFind = ::FindFirstFileW(pszPattern, &m_next);
+    if (FitsPathLimit(strPattern))
+        m_hFind = ::FindFirstFileW(strPattern, &m_next);
     if (m_hFind == INVALID_HANDLE_VALUE) {
         m_dwError = ::GetLastError();
         return FALSE;
     }
     m_bHasNext = true;
     m_dwError = ERROR_NO_MORE_FILES;
-    m_strFolder = FolderOf<WCHAR>(pszPattern);
+    m_strFolder = FolderOf(strPattern);
     return TRUE;
 }
 

@@ -18,7 +18,7 @@ public:
     CFileFind& operator=(const CFileFind&) = delete;
 
     // FALSE when nothing matches or the folder cannot be read.
-    BOOL FindFile(LPCWSTR pszPattern);
+    BOOL FindFile(const CStringW& strPattern);
     BOOL FindNextFile();
     void Close();
     // Why the listing stopped: ERROR_NO_MORE_FILES after the last entry,
