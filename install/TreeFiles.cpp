@@ -97,8 +97,8 @@ BOOL CopyToNewName(LPCWSTR pszSource, LPCWSTR pszTarget) {
 // Copies the source beside the target under a name nobody else chose:
 // "~", eight hex digits and ".tmp", cut short where the path limit leaves
 // less room (never less than the target's own name has).
-BOOL CopyBeside(LPCWSTR pszSource, LPCWSTR pszTarget, CStringW& strTemp) {
-    CStringW strFolder = FolderOf<WCHAR>(pszTarget);
+BOOL CopyBeside(LPCWSTR pszSource, const CStringW& strTarget, CStringW& strTemp) {
+    CStringW strFolder = FolderOf(strTarget);
     int nRoom = kPathLimit - strFolder.GetLength();
     DWORD dwSeed = ::GetTickCount() ^ (::GetCurrentProcessId() << 16);
     for (int nTry = 0; nTry < kTempNameTries; ++nTry) {
@@ -133,11 +133,11 @@ BOOL MoveInPlace(LPCWSTR pszTemp, LPCWSTR pszTarget) {
 }
 
 // The old file is not touched until its successor is complete beside it.
-BOOL ReplaceExisting(LPCWSTR pszSource, LPCWSTR pszTarget, DWORD dwOldAttributes) {
+BOOL ReplaceExisting(LPCWSTR pszSource, const CStringW& strTarget, DWORD dwOldAttributes) {
     CStringW strTemp;
-    if (!CopyBeside(pszSource, pszTarget, strTemp))
+    if (!CopyBeside(pszSource, strTarget, strTemp))
         return FALSE;
-    if (MoveInPlace(strTemp, pszTarget))
+    if (MoveInPlace(strTemp, strTarget))
         return TRUE;
     DWORD dwError = ::GetLastError();
     // Windows refuses to replace a protected file: its protection is lifted
@@ -149,32 +149,32 @@ BOOL ReplaceExisting(LPCWSTR pszSource, LPCWSTR pszTarget, DWORD dwOldAttributes
     bool bReset = dwError == ERROR_ACCESS_DENIED && (dwOldAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0 &&
                   (dwOldAttributes & dwProtective) != 0;
     if (bReset) {
-        ::SetFileAttributesW(pszTarget, FILE_ATTRIBUTE_ARCHIVE);
-        if (MoveInPlace(strTemp, pszTarget))
+        ::SetFileAttributesW(strTarget, FILE_ATTRIBUTE_ARCHIVE);
+        if (MoveInPlace(strTemp, strTarget))
             return TRUE;
         dwError = ::GetLastError();
     }
-    if (IsHeldOpen(pszTarget))
+    if (IsHeldOpen(strTarget))
         dwError = ERROR_SHARING_VIOLATION;
     if (bReset)
-        ::SetFileAttributesW(pszTarget, dwOldAttributes);
+        ::SetFileAttributesW(strTarget, dwOldAttributes);
     RemoveOwnFile(strTemp);
     return Fail(dwError);
 }
 }  // namespace
 
-BOOL InstallFile(LPCWSTR pszSource, LPCWSTR pszTarget) {
-    if (!FitsPathLimit(pszSource) || !FitsPathLimit(pszTarget))
+BOOL InstallFile(LPCWSTR pszSource, const CStringW& strTarget) {
+    if (!FitsPathLimit(pszSource) || !FitsPathLimit(strTarget))
         return FALSE;
-    DWORD dwAttributes = ::GetFileAttributesW(pszTarget);
+    DWORD dwAttributes = ::GetFileAttributesW(strTarget);
     if (dwAttributes == INVALID_FILE_ATTRIBUTES) {
         DWORD dwError = ::GetLastError();
         // Nothing to replace: the copy goes straight to its name.
         if (dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND)
-            return CopyToNewName(pszSource, pszTarget);
+            return CopyToNewName(pszSource, strTarget);
         return FALSE;  // the system's reason is still the last error
     }
     if (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
         return Fail(ERROR_CANT_ACCESS_FILE);
-    return ReplaceExisting(pszSource, pszTarget, dwAttributes);
+    return ReplaceExisting(pszSource, strTarget, dwAttributes);
 }

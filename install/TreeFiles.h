@@ -41,4 +41,4 @@ BOOL IsReparsePoint(LPCWSTR pszPath);
 // ERROR_CANT_ACCESS_FILE for a target that is a reparse point (nothing is
 // written through it), ERROR_SHARING_VIOLATION whenever another program's
 // open handle keeps the old file in place.
-BOOL InstallFile(LPCWSTR pszSource, LPCWSTR pszTarget);
+BOOL InstallFile(LPCWSTR pszSource, const CStringW& strTarget);
