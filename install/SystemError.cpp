@@ -6,16 +6,16 @@
 void FormatSystemError(DWORD dwCode, char* pszBuffer, int nSize) {
     if (!pszBuffer || nSize <= 0)
         return;
-    pszBuffer[0] = 0;
-
     CLocalMemory text;
     DWORD nChars = ::FormatMessageA(
         FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER, NULL, dwCode,
         MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reinterpret_cast<LPSTR>(text.Receive()), 0, NULL);
-    if (nChars && text.Get())
+    // Without a text the suffix stands alone.
+    int nLength = 0;
+    if (nChars && text.Get()) {
         ::lstrcpynA(pszBuffer, text.Get(), nSize);
-
-    int nLength = ::lstrlenA(pszBuffer);
+        nLength = ::lstrlenA(pszBuffer);
+    }
     while (nLength > 0 && (pszBuffer[nLength - 1] == '\n' || pszBuffer[nLength - 1] == '\r'))
         pszBuffer[--nLength] = 0;
 
