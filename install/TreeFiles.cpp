@@ -45,9 +45,8 @@ namespace {
 void CreateFolderOfLength(const CStringW& strPath, int nLength) {
     if (nLength > kDriveRootLength && strPath[nLength - 1] == L'\\')
         --nLength;
-    CStringW strFolder = strPath.Left(nLength);
-    if (FitsPathLimit(strFolder, kFolderLimit))
-        ::CreateDirectoryW(strFolder, NULL);
+    if (nLength <= kFolderLimit)
+        ::CreateDirectoryW(strPath.Left(nLength), NULL);
 }
 }  // namespace
 
