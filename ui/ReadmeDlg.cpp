@@ -25,16 +25,18 @@ void MakeUnicodeEdit(HWND hDlg, int nID) {
     HWND hOld = ::GetDlgItem(hDlg, nID);
     if (!hOld || ::IsWindowUnicode(hOld))
         return;
+    // Styles, instance and font read the same through the ANSI functions
+    // that the rest of the program imports.
     RECT rect;
     ::GetWindowRect(hOld, &rect);
     ::MapWindowPoints(NULL, hDlg, reinterpret_cast<POINT*>(&rect), 2);
-    HWND hNew = ::CreateWindowExW(::GetWindowLongW(hOld, GWL_EXSTYLE), L"EDIT", L"",
-                                  ::GetWindowLongW(hOld, GWL_STYLE), rect.left, rect.top, rect.right - rect.left,
+    HWND hNew = ::CreateWindowExW(::GetWindowLongA(hOld, GWL_EXSTYLE), L"EDIT", L"",
+                                  ::GetWindowLongA(hOld, GWL_STYLE), rect.left, rect.top, rect.right - rect.left,
                                   rect.bottom - rect.top, hDlg, reinterpret_cast<HMENU>(static_cast<INT_PTR>(nID)),
-                                  reinterpret_cast<HINSTANCE>(::GetWindowLongPtrW(hDlg, GWLP_HINSTANCE)), NULL);
+                                  reinterpret_cast<HINSTANCE>(::GetWindowLongPtrA(hDlg, GWLP_HINSTANCE)), NULL);
     if (!hNew)
         return;
-    ::SendMessageW(hNew, WM_SETFONT, ::SendMessageW(hOld, WM_GETFONT, 0, 0), FALSE);
+    ::SendMessageA(hNew, WM_SETFONT, ::SendMessageA(hOld, WM_GETFONT, 0, 0), FALSE);
     ::SetWindowPos(hNew, hOld, 0, 0, 0, 0, SWP_NOMOVE | SWP_NOSIZE | SWP_NOACTIVATE);
     ::DestroyWindow(hOld);
 }
