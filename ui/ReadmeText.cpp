@@ -28,7 +28,7 @@ size_t CompleteUtf8(const BYTE* p, size_t n) {
 
 CReadmeText::CReadmeText()
     : m_bytes(READ_BYTES + 1), m_text(WIDE_CHARS), m_wide(WIDE_CHARS * sizeof(WCHAR)), m_nBytes(0), m_nBom(0),
-      m_nText(0), m_nWide(0), m_encoding(ENCODING_ANSI) {}
+      m_nText(0), m_nWide(0), m_encoding(ENCODING_ANSI), m_nUnitBytes(1), m_nLowByte(0) {}
 
 BOOL CReadmeText::Load(LPCSTR pszPath) {
     if (!m_bytes.Get() || !m_text.Get() || !m_wide.Get())
@@ -81,6 +81,9 @@ void CReadmeText::DetectEncoding() {
         m_encoding = ENCODING_UTF16BE;
         m_nBom = 2;
     }
+    bool bWide = m_encoding == ENCODING_UTF16LE || m_encoding == ENCODING_UTF16BE;
+    m_nUnitBytes = bWide ? 2 : 1;
+    m_nLowByte = m_encoding == ENCODING_UTF16BE ? 1 : 0;
     // An odd byte at the end of UTF-16 text is no character.
     m_nBytes -= (m_nBytes - m_nBom) % UnitBytes();
 }

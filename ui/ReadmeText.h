@@ -38,10 +38,10 @@ private:
     bool CutAtNul();
     void ShowLines();
     size_t WholeCharactersEnd(size_t nStart, size_t nEnd) const;
-    bool IsWide() const { return m_encoding == ENCODING_UTF16LE || m_encoding == ENCODING_UTF16BE; }
-    size_t UnitBytes() const { return IsWide() ? 2 : 1; }
+    bool IsWide() const { return m_nUnitBytes == 2; }
+    size_t UnitBytes() const { return m_nUnitBytes; }
     // The byte of a UTF-16 unit that holds an ASCII character.
-    size_t LowByte() const { return m_encoding == ENCODING_UTF16BE ? 1 : 0; }
+    size_t LowByte() const { return m_nLowByte; }
     // The unit at nAt is the ASCII character ch.
     bool IsUnit(size_t nAt, char ch) const;
     // Appends the characters of the bytes from nStart to nEnd, or a mark.
@@ -56,4 +56,7 @@ private:
     size_t m_nText;
     size_t m_nWide;
     ENCODING m_encoding;
+    // Of m_encoding, kept for the loops over every unit.
+    size_t m_nUnitBytes;
+    size_t m_nLowByte;
 };
