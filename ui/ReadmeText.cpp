@@ -68,22 +68,36 @@ BOOL CReadmeText::Load(LPCSTR pszPath) {
 void CReadmeText::ShowIn(HWND hWnd) const { ::SetWindowTextW(hWnd, reinterpret_cast<LPCWSTR>(m_wide.Get())); }
 
 void CReadmeText::DetectEncoding() {
+    // Each byte-order mark with the encoding it starts and that encoding's units.
+    struct BYTE_ORDER_MARK {
+        BYTE bytes[3];
+        BYTE nBom;
+        BYTE encoding;
+        BYTE nUnitBytes;
+        BYTE nLowByte;
+    };
+    static const BYTE_ORDER_MARK marks[] = {
+        {{0xEF, 0xBB, 0xBF}, 3, ENCODING_UTF8, 1, 0},
+        {{0xFF, 0xFE}, 2, ENCODING_UTF16LE, 2, 0},
+        {{0xFE, 0xFF}, 2, ENCODING_UTF16BE, 2, 1},
+    };
     const BYTE* p = reinterpret_cast<const BYTE*>(m_bytes.Get());
     m_encoding = ENCODING_ANSI;
     m_nBom = 0;
-    if (m_nBytes >= 3 && p[0] == 0xEF && p[1] == 0xBB && p[2] == 0xBF) {
-        m_encoding = ENCODING_UTF8;
-        m_nBom = 3;
-    } else if (m_nBytes >= 2 && p[0] == 0xFF && p[1] == 0xFE) {
-        m_encoding = ENCODING_UTF16LE;
-        m_nBom = 2;
-    } else if (m_nBytes >= 2 && p[0] == 0xFE && p[1] == 0xFF) {
-        m_encoding = ENCODING_UTF16BE;
-        m_nBom = 2;
+    m_nUnitBytes = 1;
+    m_nLowByte = 0;
+    for (const BYTE_ORDER_MARK& mark : marks) {
+        size_t nSame = 0;
+        while (nSame < mark.nBom && nSame < m_nBytes && p[nSame] == mark.bytes[nSame])
+            ++nSame;
+        if (nSame == mark.nBom) {
+            m_encoding = static_cast<ENCODING>(mark.encoding);
+            m_nBom = mark.nBom;
+            m_nUnitBytes = mark.nUnitBytes;
+            m_nLowByte = mark.nLowByte;
+            break;
+        }
     }
-    bool bWide = m_encoding == ENCODING_UTF16LE || m_encoding == ENCODING_UTF16BE;
-    m_nUnitBytes = bWide ? 2 : 1;
-    m_nLowByte = m_encoding == ENCODING_UTF16BE ? 1 : 0;
     // An odd byte at the end of UTF-16 text is no character.
     m_nBytes -= (m_nBytes - m_nBom) % UnitBytes();
 }
