@@ -13,6 +13,12 @@ const size_t MARK_CHARS = 64;
 // end and a NUL.
 const size_t WIDE_CHARS = README_MAX_BYTES + MAX_MARKS * MARK_CHARS + 3;
 
+// The parts of the block: the characters shown and a NUL; the head of the
+// file and a NUL; the bytes shown, marks included, of 8-bit text.
+const size_t WIDE_BYTES = WIDE_CHARS * sizeof(WCHAR);
+const size_t HEAD_BYTES = READ_BYTES + 1;
+const size_t TEXT_BYTES = WIDE_CHARS;
+
 // The length without a UTF-8 sequence that the cut left incomplete.
 size_t CompleteUtf8(const BYTE* p, size_t n) {
     size_t i = n;
@@ -27,16 +33,20 @@ size_t CompleteUtf8(const BYTE* p, size_t n) {
 }  // namespace
 
 CReadmeText::CReadmeText()
-    : m_bytes(READ_BYTES + 1), m_text(WIDE_CHARS), m_wide(WIDE_CHARS * sizeof(WCHAR)), m_nBytes(0), m_nBom(0),
+    : m_memory(WIDE_BYTES + HEAD_BYTES + TEXT_BYTES), m_pWide(reinterpret_cast<WCHAR*>(m_memory.Get())),
+      m_pBytes(NULL), m_pText(NULL), m_nBytes(0), m_nBom(0),
       m_nText(0), m_nWide(0), m_encoding(ENCODING_ANSI), m_nUnitBytes(1), m_nLowByte(0) {}
 
 BOOL CReadmeText::Load(LPCSTR pszPath) {
-    if (!m_bytes.Get() || !m_text.Get() || !m_wide.Get())
+    if (!m_memory.Get())
         return FALSE;
+    // The parts but the first are placed once the block is known to exist.
+    m_pBytes = reinterpret_cast<BYTE*>(m_memory.Get()) + WIDE_BYTES;
+    m_pText = m_memory.Get() + WIDE_BYTES + HEAD_BYTES;
     CStdFile file(pszPath, "rb");
     if (!file.Get())
         return FALSE;
-    m_nBytes = fread(m_bytes.Get(), 1, READ_BYTES, file.Get());
+    m_nBytes = fread(m_pBytes, 1, READ_BYTES, file.Get());
     bool bLonger = m_nBytes > README_MAX_BYTES;
     if (bLonger)
         m_nBytes = README_MAX_BYTES;
@@ -56,16 +66,16 @@ BOOL CReadmeText::Load(LPCSTR pszPath) {
     // Bytes become characters in one piece: a sequence left incomplete
     // anywhere shows as such, not only at the end.
     if (!IsWide()) {
-        int nConverted = ::MultiByteToWideChar(m_encoding == ENCODING_UTF8 ? CP_UTF8 : CP_ACP, 0, m_text.Get(),
-                                               static_cast<int>(m_nText), reinterpret_cast<LPWSTR>(m_wide.Get()),
+        int nConverted = ::MultiByteToWideChar(m_encoding == ENCODING_UTF8 ? CP_UTF8 : CP_ACP, 0, m_pText,
+                                               static_cast<int>(m_nText), m_pWide,
                                                static_cast<int>(WIDE_CHARS - 1));
         m_nWide = nConverted > 0 ? static_cast<size_t>(nConverted) : 0;
     }
-    reinterpret_cast<WCHAR*>(m_wide.Get())[m_nWide] = 0;
+    m_pWide[m_nWide] = 0;
     return TRUE;
 }
 
-void CReadmeText::ShowIn(HWND hWnd) const { ::SetWindowTextW(hWnd, reinterpret_cast<LPCWSTR>(m_wide.Get())); }
+void CReadmeText::ShowIn(HWND hWnd) const { ::SetWindowTextW(hWnd, m_pWide); }
 
 void CReadmeText::DetectEncoding() {
     // Each byte-order mark with the encoding it starts and that encoding's units.
@@ -81,7 +91,7 @@ void CReadmeText::DetectEncoding() {
         {{0xFF, 0xFE}, 2, ENCODING_UTF16LE, 2, 0},
         {{0xFE, 0xFF}, 2, ENCODING_UTF16BE, 2, 1},
     };
-    const BYTE* p = reinterpret_cast<const BYTE*>(m_bytes.Get());
+    const BYTE* p = m_pBytes;
     m_encoding = ENCODING_ANSI;
     m_nBom = 0;
     m_nUnitBytes = 1;
@@ -103,7 +113,7 @@ void CReadmeText::DetectEncoding() {
 }
 
 bool CReadmeText::IsUnit(size_t nAt, char ch) const {
-    const BYTE* pUnit = reinterpret_cast<const BYTE*>(m_bytes.Get()) + nAt;
+    const BYTE* pUnit = m_pBytes + nAt;
     return pUnit[LowByte()] == static_cast<BYTE>(ch) && (!IsWide() || pUnit[1 - LowByte()] == 0);
 }
 
@@ -153,7 +163,7 @@ void CReadmeText::ShowLines() {
 // left incomplete: the start of a UTF-8 sequence or the first half of a
 // UTF-16 surrogate pair.
 size_t CReadmeText::WholeCharactersEnd(size_t nStart, size_t nEnd) const {
-    const BYTE* p = reinterpret_cast<const BYTE*>(m_bytes.Get());
+    const BYTE* p = m_pBytes;
     if (m_encoding == ENCODING_UTF8)
         return nStart + CompleteUtf8(p + nStart, nEnd - nStart);
     if (IsWide() && nEnd >= nStart + 2) {
@@ -166,14 +176,14 @@ size_t CReadmeText::WholeCharactersEnd(size_t nStart, size_t nEnd) const {
 }
 
 void CReadmeText::Append(size_t nStart, size_t nEnd) {
-    const BYTE* p = reinterpret_cast<const BYTE*>(m_bytes.Get()) + nStart;
+    const BYTE* p = m_pBytes + nStart;
     size_t nText = nEnd - nStart;
     if (!IsWide()) {
-        memcpy(m_text.Get() + m_nText, p, nText);
+        memcpy(m_pText + m_nText, p, nText);
         m_nText += nText;
         return;
     }
-    WCHAR* pWide = reinterpret_cast<WCHAR*>(m_wide.Get()) + m_nWide;
+    WCHAR* pWide = m_pWide + m_nWide;
     size_t nLow = LowByte();
     for (size_t i = 0; i < nText / 2; ++i)
         pWide[i] = static_cast<WCHAR>(p[2 * i + nLow] | (p[2 * i + 1 - nLow] << 8));
@@ -182,11 +192,11 @@ void CReadmeText::Append(size_t nStart, size_t nEnd) {
 
 // Marks are ASCII, the same bytes in every code page and in UTF-8.
 void CReadmeText::AppendMark(LPCSTR pszMark) {
-    WCHAR* pWide = reinterpret_cast<WCHAR*>(m_wide.Get());
+    WCHAR* pWide = m_pWide;
     for (; *pszMark; ++pszMark) {
         if (IsWide())
             pWide[m_nWide++] = static_cast<WCHAR>(static_cast<BYTE>(*pszMark));
         else
-            m_text.Get()[m_nText++] = *pszMark;
+            m_pText[m_nText++] = *pszMark;
     }
 }

@@ -48,9 +48,12 @@ private:
     void Append(size_t nStart, size_t nEnd);
     void AppendMark(LPCSTR pszMark);
 
-    CHeapBuffer m_bytes;  // the head of the file and a NUL
-    CHeapBuffer m_text;   // the bytes shown, marks included, of 8-bit text
-    CHeapBuffer m_wide;   // the characters shown and a NUL
+    // One block holds the three parts below, the characters first (they
+    // need the block's alignment).
+    CHeapBuffer m_memory;
+    WCHAR* m_pWide;  // the characters shown and a NUL
+    BYTE* m_pBytes;  // the head of the file and a NUL
+    char* m_pText;   // the bytes shown, marks included, of 8-bit text
     size_t m_nBytes;
     size_t m_nBom;
     size_t m_nText;
