@@ -66,10 +66,10 @@ BOOL CReadmeText::Load(LPCSTR pszPath) {
     // Bytes become characters in one piece: a sequence left incomplete
     // anywhere shows as such, not only at the end.
     if (!IsWide()) {
-        int nConverted = ::MultiByteToWideChar(m_encoding == ENCODING_UTF8 ? CP_UTF8 : CP_ACP, 0, m_pText,
-                                               static_cast<int>(m_nText), m_pWide,
-                                               static_cast<int>(WIDE_CHARS - 1));
-        m_nWide = nConverted > 0 ? static_cast<size_t>(nConverted) : 0;
+        // The count of characters, or 0 when nothing could be converted.
+        m_nWide = static_cast<size_t>(::MultiByteToWideChar(m_encoding == ENCODING_UTF8 ? CP_UTF8 : CP_ACP, 0,
+                                                            m_pText, static_cast<int>(m_nText), m_pWide,
+                                                            static_cast<int>(WIDE_CHARS - 1)));
     }
     m_pWide[m_nWide] = 0;
     return TRUE;
