@@ -51,15 +51,15 @@ BOOL CReadmeText::Load(LPCSTR pszPath) {
     if (bLonger)
         m_nBytes = README_MAX_BYTES;
     DetectEncoding();
-    if (bLonger)
-        CutAtLineEnd();
+    bool bEndsLine = bLonger && CutAtLineEnd();
     // A NUL ends the text; what follows it is not text that was left out.
     if (CutAtNul())
         bLonger = false;
     m_nText = m_nWide = 0;
     ShowLines();
     if (bLonger) {
-        if (m_nBytes > m_nBom && !IsUnit(m_nBytes - UnitBytes(), '\n'))
+        // The mark goes on a line of its own.
+        if (m_nBytes > m_nBom && !bEndsLine)
             AppendMark("\r\n");
         AppendMark(SETUP_README_TEXT_CUT);
     }
@@ -118,15 +118,16 @@ bool CReadmeText::IsUnit(size_t nAt, char ch) const {
 }
 
 // Keeps the text up to and with its last line end; without one, as much as
-// holds whole characters.
-void CReadmeText::CutAtLineEnd() {
+// holds whole characters, and then the text does not end a line.
+bool CReadmeText::CutAtLineEnd() {
     for (size_t nAt = m_nBytes; nAt > m_nBom; nAt -= UnitBytes()) {
         if (IsUnit(nAt - UnitBytes(), '\n')) {
             m_nBytes = nAt;
-            return;
+            return true;
         }
     }
     m_nBytes = WholeCharactersEnd(m_nBom, m_nBytes);
+    return false;
 }
 
 bool CReadmeText::CutAtNul() {

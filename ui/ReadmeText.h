@@ -34,7 +34,7 @@ private:
     enum ENCODING { ENCODING_ANSI, ENCODING_UTF8, ENCODING_UTF16LE, ENCODING_UTF16BE };
 
     void DetectEncoding();
-    void CutAtLineEnd();
+    bool CutAtLineEnd();
     bool CutAtNul();
     void ShowLines();
     size_t WholeCharactersEnd(size_t nStart, size_t nEnd) const;
