@@ -167,10 +167,10 @@ size_t CReadmeText::WholeCharactersEnd(size_t nStart, size_t nEnd) const {
     const BYTE* p = m_pBytes;
     if (m_encoding == ENCODING_UTF8)
         return nStart + CompleteUtf8(p + nStart, nEnd - nStart);
+    // The first half of a pair, 0xD800 to 0xDBFF, is told by its high byte.
     if (IsWide() && nEnd >= nStart + 2) {
-        const BYTE* pLast = p + nEnd - 2;
-        WORD last = static_cast<WORD>(pLast[LowByte()] | (pLast[1 - LowByte()] << 8));
-        if (last >= 0xD800 && last <= 0xDBFF)
+        BYTE high = p[nEnd - 2 + 1 - LowByte()];
+        if (high >= 0xD8 && high <= 0xDB)
             return nEnd - 2;
     }
     return nEnd;
