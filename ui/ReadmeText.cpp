@@ -90,12 +90,9 @@ void CReadmeText::DetectEncoding() {
         {{0xEF, 0xBB, 0xBF}, 3, ENCODING_UTF8, 1, 0},
         {{0xFF, 0xFE}, 2, ENCODING_UTF16LE, 2, 0},
         {{0xFE, 0xFF}, 2, ENCODING_UTF16BE, 2, 1},
+        {{}, 0, ENCODING_ANSI, 1, 0},  // no mark: every file matches this last row
     };
     const BYTE* p = m_pBytes;
-    m_encoding = ENCODING_ANSI;
-    m_nBom = 0;
-    m_nUnitBytes = 1;
-    m_nLowByte = 0;
     for (const BYTE_ORDER_MARK& mark : marks) {
         size_t nSame = 0;
         while (nSame < mark.nBom && nSame < m_nBytes && p[nSame] == mark.bytes[nSame])
