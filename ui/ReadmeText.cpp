@@ -35,7 +35,7 @@ size_t CompleteUtf8(const BYTE* p, size_t n) {
 CReadmeText::CReadmeText()
     : m_memory(WIDE_BYTES + HEAD_BYTES + TEXT_BYTES), m_pWide(reinterpret_cast<WCHAR*>(m_memory.Get())),
       m_pBytes(NULL), m_pText(NULL), m_nBytes(0), m_nBom(0),
-      m_nText(0), m_nWide(0), m_encoding(ENCODING_ANSI), m_nUnitBytes(1), m_nLowByte(0) {}
+      m_nShown(0), m_encoding(ENCODING_ANSI), m_nUnitBytes(1), m_nLowByte(0) {}
 
 BOOL CReadmeText::Load(LPCSTR pszPath) {
     if (!m_memory.Get())
@@ -55,7 +55,7 @@ BOOL CReadmeText::Load(LPCSTR pszPath) {
     // A NUL ends the text; what follows it is not text that was left out.
     if (CutAtNul())
         bLonger = false;
-    m_nText = m_nWide = 0;
+    m_nShown = 0;
     ShowLines();
     if (bLonger) {
         // The mark goes on a line of its own.
@@ -67,11 +67,11 @@ BOOL CReadmeText::Load(LPCSTR pszPath) {
     // anywhere shows as such, not only at the end.
     if (!IsWide()) {
         // The count of characters, or 0 when nothing could be converted.
-        m_nWide = static_cast<size_t>(::MultiByteToWideChar(m_encoding == ENCODING_UTF8 ? CP_UTF8 : CP_ACP, 0,
-                                                            m_pText, static_cast<int>(m_nText), m_pWide,
-                                                            static_cast<int>(WIDE_CHARS - 1)));
+        m_nShown = static_cast<size_t>(::MultiByteToWideChar(m_encoding == ENCODING_UTF8 ? CP_UTF8 : CP_ACP, 0,
+                                                             m_pText, static_cast<int>(m_nShown), m_pWide,
+                                                             static_cast<int>(WIDE_CHARS - 1)));
     }
-    m_pWide[m_nWide] = 0;
+    m_pWide[m_nShown] = 0;
     return TRUE;
 }
 
@@ -177,15 +177,15 @@ void CReadmeText::Append(size_t nStart, size_t nEnd) {
     const BYTE* p = m_pBytes + nStart;
     size_t nText = nEnd - nStart;
     if (!IsWide()) {
-        memcpy(m_pText + m_nText, p, nText);
-        m_nText += nText;
+        memcpy(m_pText + m_nShown, p, nText);
+        m_nShown += nText;
         return;
     }
-    WCHAR* pWide = m_pWide + m_nWide;
+    WCHAR* pWide = m_pWide + m_nShown;
     size_t nLow = LowByte();
     for (size_t i = 0; i < nText / 2; ++i)
         pWide[i] = static_cast<WCHAR>(p[2 * i + nLow] | (p[2 * i + 1 - nLow] << 8));
-    m_nWide += nText / 2;
+    m_nShown += nText / 2;
 }
 
 // Marks are ASCII, the same bytes in every code page and in UTF-8.
@@ -193,8 +193,8 @@ void CReadmeText::AppendMark(LPCSTR pszMark) {
     WCHAR* pWide = m_pWide;
     for (; *pszMark; ++pszMark) {
         if (IsWide())
-            pWide[m_nWide++] = static_cast<WCHAR>(static_cast<BYTE>(*pszMark));
+            pWide[m_nShown++] = static_cast<WCHAR>(static_cast<BYTE>(*pszMark));
         else
-            m_pText[m_nText++] = *pszMark;
+            m_pText[m_nShown++] = *pszMark;
     }
 }

@@ -56,8 +56,9 @@ private:
     char* m_pText;   // the bytes shown, marks included, of 8-bit text
     size_t m_nBytes;
     size_t m_nBom;
-    size_t m_nText;
-    size_t m_nWide;
+    // The units shown so far: bytes of 8-bit text until they become
+    // characters, characters of UTF-16 text.
+    size_t m_nShown;
     ENCODING m_encoding;
     // Of m_encoding, kept for the loops over every unit.
     size_t m_nUnitBytes;
