@@ -190,11 +190,10 @@ void CReadmeText::Append(size_t nStart, size_t nEnd) {
 
 // Marks are ASCII, the same bytes in every code page and in UTF-8.
 void CReadmeText::AppendMark(LPCSTR pszMark) {
-    WCHAR* pWide = m_pWide;
-    for (; *pszMark; ++pszMark) {
+    for (; *pszMark; ++pszMark, ++m_nShown) {
         if (IsWide())
-            pWide[m_nShown++] = static_cast<WCHAR>(static_cast<BYTE>(*pszMark));
+            m_pWide[m_nShown] = static_cast<WCHAR>(static_cast<BYTE>(*pszMark));
         else
-            m_pText[m_nShown++] = *pszMark;
+            m_pText[m_nShown] = *pszMark;
     }
 }
