@@ -239,14 +239,13 @@ namespace {
 #ifdef __MINGW32__
 // mingw-w64's import library has no entry for msvcrt.dll's length count, only
 // a stand-in that emulates it where it is missing (before Windows XP); the
-// DLL's own, looked up once, is all the program needs.
+// DLL's own is all the program needs. It is looked up at each use: the
+// program formats a handful of texts, and msvcrt.dll stays loaded.
 int CountFormatted(LPCSTR pszFormat, va_list args) {
     typedef int(__cdecl * CountFormattedFn)(LPCSTR, va_list);
-    static CountFormattedFn s_pfnCount = NULL;
-    if (!s_pfnCount)
-        s_pfnCount = reinterpret_cast<CountFormattedFn>(
-            reinterpret_cast<void*>(GetSystemProc("msvcrt.dll", "_vscprintf")));
-    return s_pfnCount ? s_pfnCount(pszFormat, args) : -1;
+    CountFormattedFn pfnCount =
+        reinterpret_cast<CountFormattedFn>(reinterpret_cast<void*>(GetSystemProc("msvcrt.dll", "_vscprintf")));
+    return pfnCount ? pfnCount(pszFormat, args) : -1;
 }
 #else
 int CountFormatted(LPCSTR pszFormat, va_list args) { return _vscprintf(pszFormat, args); }
