@@ -12,6 +12,14 @@ LRESULT CallSuper(WNDPROC pfnSuper, bool bUnicode, HWND hWnd, UINT message, WPAR
     return bUnicode ? ::CallWindowProcW(pfnSuper, hWnd, message, wParam, lParam)
                     : ::CallWindowProcA(pfnSuper, hWnd, message, wParam, lParam);
 }
+
+// Installs pfn as the window's procedure, in the window's own character set,
+// and returns the one it had.
+WNDPROC SetWindowProc(HWND hWnd, bool bUnicode, WNDPROC pfn) {
+    LONG_PTR nProc = reinterpret_cast<LONG_PTR>(pfn);
+    return reinterpret_cast<WNDPROC>(bUnicode ? ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, nProc)
+                                              : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, nProc));
+}
 }  // namespace
 
 CWnd::~CWnd() {
@@ -38,9 +46,7 @@ BOOL CWnd::SubclassWindow(HWND hWnd) {
     g_pAttached = this;
     // A Unicode window stays one: its text then never passes the code page.
     m_bUnicode = ::IsWindowUnicode(hWnd) != FALSE;
-    LONG_PTR pfnOurs = reinterpret_cast<LONG_PTR>(&CWnd::StaticWindowProc);
-    m_pfnSuper = reinterpret_cast<WNDPROC>(m_bUnicode ? ::SetWindowLongPtrW(hWnd, GWLP_WNDPROC, pfnOurs)
-                                                      : ::SetWindowLongPtrA(hWnd, GWLP_WNDPROC, pfnOurs));
+    m_pfnSuper = SetWindowProc(hWnd, m_bUnicode, &CWnd::StaticWindowProc);
     OnAttached();
     return TRUE;
 }
@@ -50,13 +56,8 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
 }
 
 void CWnd::Detach() {
-    if (::IsWindow(m_hWnd)) {
-        LONG_PTR pfnSuper = reinterpret_cast<LONG_PTR>(m_pfnSuper);
-        if (m_bUnicode)
-            ::SetWindowLongPtrW(m_hWnd, GWLP_WNDPROC, pfnSuper);
-        else
-            ::SetWindowLongPtrA(m_hWnd, GWLP_WNDPROC, pfnSuper);
-    }
+    if (::IsWindow(m_hWnd))
+        SetWindowProc(m_hWnd, m_bUnicode, m_pfnSuper);
     for (CWnd** ppLink = &g_pAttached; *ppLink; ppLink = &(*ppLink)->m_pNextAttached) {
         if (*ppLink == this) {
             *ppLink = m_pNextAttached;
