@@ -32,13 +32,12 @@ void ScaleControls(HWND hDlg, int nFromDpi, int nToDpi) {
     for (HWND hChild = ::GetWindow(hDlg, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
         RECT rc;
         ::GetWindowRect(hChild, &rc);
-        // A rectangle is its two corners, as MapWindowPoints documents.
-        POINT* corners = reinterpret_cast<POINT*>(&rc);
-        ::MapWindowPoints(NULL, hDlg, corners, 2);
-        for (int i = 0; i < 2; ++i) {
-            corners[i].x = ::MulDiv(corners[i].x, nToDpi, nFromDpi);
-            corners[i].y = ::MulDiv(corners[i].y, nToDpi, nFromDpi);
-        }
+        // A rectangle is its two corners, as MapWindowPoints documents, and
+        // so its four coordinates.
+        ::MapWindowPoints(NULL, hDlg, reinterpret_cast<POINT*>(&rc), 2);
+        LONG* coordinates = &rc.left;
+        for (int i = 0; i < 4; ++i)
+            coordinates[i] = ::MulDiv(coordinates[i], nToDpi, nFromDpi);
         MoveToRect(hChild, rc);
     }
 }
