@@ -29,9 +29,8 @@ CWnd::~CWnd() {
         Detach();
 }
 
+// Every object in the list has its window: a null handle finds none.
 CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
-    if (!hWnd)
-        return NULL;
     CWnd* pWnd = g_pAttached;
     while (pWnd && pWnd->m_hWnd != hWnd)
         pWnd = pWnd->m_pNextAttached;
