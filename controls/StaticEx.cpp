@@ -148,7 +148,7 @@ void CStaticEx::GrowToOneLineOfFont() {
 }
 
 void CStaticEx::HandFontToWindow(HFONT hFont, BOOL bRedraw) {
-    if (m_hWnd && ::IsWindow(m_hWnd))
+    if (::IsWindow(m_hWnd))
         SendMsg(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), bRedraw);
 }
 
