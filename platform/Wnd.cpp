@@ -1,7 +1,5 @@
 #include "platform/Wnd.h"
 
-#include <algorithm>
-
 namespace {
 // The attached windows, newest first. A program has a handful, so a list
 // walk beats any table. No lock: every window lives on the user-interface
@@ -112,8 +110,14 @@ void CWnd::CenterWindow() {
     int y = (rcArea.top + rcArea.bottom) / 2 - nHeight / 2;
     // On the work area whatever the owner's place; a window larger than the
     // area keeps its top-left corner, and with it the caption, on it.
-    x = std::max(static_cast<int>(rcWork.left), std::min(x, static_cast<int>(rcWork.right) - nWidth));
-    y = std::max(static_cast<int>(rcWork.top), std::min(y, static_cast<int>(rcWork.bottom) - nHeight));
+    if (x > rcWork.right - nWidth)
+        x = rcWork.right - nWidth;
+    if (x < rcWork.left)
+        x = rcWork.left;
+    if (y > rcWork.bottom - nHeight)
+        y = rcWork.bottom - nHeight;
+    if (y < rcWork.top)
+        y = rcWork.top;
     ::SetWindowPos(m_hWnd, NULL, x, y, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
