@@ -99,9 +99,9 @@ void CWnd::CenterWindow() {
                                           bOverOwner ? MONITOR_DEFAULTTONEAREST : MONITOR_DEFAULTTOPRIMARY),
                       &info);
     const RECT& rcWork = info.rcWork;
-    RECT rcArea = rcWork;
-    if (bOverOwner)
-        ::GetWindowRect(hOwner, &rcArea);
+    // Over the owner where its rectangle can be read, else over the work area.
+    RECT rcOwner;
+    const RECT& rcArea = bOverOwner && ::GetWindowRect(hOwner, &rcOwner) ? rcOwner : rcWork;
     RECT rc;
     ::GetWindowRect(m_hWnd, &rc);
     int nWidth = rc.right - rc.left;
