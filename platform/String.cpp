@@ -206,7 +206,8 @@ bool CStringT<T>::Reserve(UINT nLength) {
             return false;
         nCapacity *= 2;
     }
-    T* pNew = static_cast<T*>(m_nCapacity ? realloc(m_pszData, nCapacity * sizeof(T)) : malloc(nCapacity * sizeof(T)));
+    // realloc of a null pointer is malloc: the first buffer is a new one.
+    T* pNew = static_cast<T*>(realloc(m_nCapacity ? m_pszData : NULL, nCapacity * sizeof(T)));
     if (!pNew)
         return false;
     if (!m_nCapacity)
