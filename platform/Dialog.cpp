@@ -57,9 +57,9 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
 namespace {
 // Where activation goes when a modal dialog ends: back to the window that was
 // active when it came up (a message box that was open then, say) while that
-// one still takes input, else to the owner.
+// one still takes input, else to the owner. IsWindow turns down a null one.
 HWND WindowToReactivate(HWND hWasActive, HWND hOwner, HWND hDialog) {
-    if (hWasActive && hWasActive != hDialog && ::IsWindow(hWasActive) && ::IsWindowVisible(hWasActive) &&
+    if (hWasActive != hDialog && ::IsWindow(hWasActive) && ::IsWindowVisible(hWasActive) &&
         ::IsWindowEnabled(hWasActive))
         return hWasActive;
     return hOwner;
@@ -69,7 +69,8 @@ HWND WindowToReactivate(HWND hWasActive, HWND hOwner, HWND hDialog) {
 INT_PTR CDialog::DoModal() {
     HWND hWasActive = ::GetActiveWindow();
     HWND hOwner = m_pParentWnd ? m_pParentWnd->m_hWnd : NULL;
-    BOOL bEnableOwner = hOwner && ::IsWindowEnabled(hOwner);
+    // FALSE without an owner: a null handle is no window.
+    BOOL bEnableOwner = ::IsWindowEnabled(hOwner);
     if (bEnableOwner)
         ::EnableWindow(hOwner, FALSE);
 
