@@ -86,10 +86,11 @@ bool ShellOpenFromDesktop(LPCSTR pszAddress) {
 void ShellOpen(LPCSTR pszAddress) {
     auto pfnInit = SystemProc<HRESULT WINAPI(LPVOID, DWORD)>("ole32.dll", "CoInitializeEx");
     auto pfnUninit = SystemProc<void WINAPI()>("ole32.dll", "CoUninitialize");
-    HRESULT hrInit = pfnInit && pfnUninit ? pfnInit(NULL, COINIT_APARTMENTTHREADED) : E_FAIL;
-    bool bOpened = SUCCEEDED(hrInit) && ShellOpenFromDesktop(pszAddress);
-    if (SUCCEEDED(hrInit))
+    bool bOpened = false;
+    if (pfnInit && pfnUninit && SUCCEEDED(pfnInit(NULL, COINIT_APARTMENTTHREADED))) {
+        bOpened = ShellOpenFromDesktop(pszAddress);
         pfnUninit();
+    }
     if (bOpened)
         return;
     // No desktop shell to ask (none runs, or it cannot be reached): the
