@@ -131,7 +131,8 @@ void CStaticEx::OnAttached() {
 void CStaticEx::GrowToOneLineOfFont() {
     if (!m_hWnd)
         return;
-    TEXTMETRICA metrics = {};
+    TEXTMETRICA metrics;
+    metrics.tmHeight = 0;  // no metrics: no growing
     {
         CWindowDC dc(m_hWnd);
         CSelectedObject font(dc.Get(), m_font);
