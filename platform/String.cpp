@@ -155,7 +155,8 @@ void CStringT<T>::ReleaseBuffer(int nNewLength) {
         m_nLength = 0;
         return;
     }
-    if (nNewLength < 0 || nNewLength >= m_nCapacity)
+    // Unsigned: a negative length is out of range too.
+    if (static_cast<UINT>(nNewLength) >= static_cast<UINT>(m_nCapacity))
         nNewLength = TextLength(m_pszData);
     m_nLength = nNewLength;
     m_pszData[m_nLength] = 0;
