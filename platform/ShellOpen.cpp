@@ -51,7 +51,18 @@ bool ShellOpenFromDesktop(LPCSTR pszAddress) {
                                                                                              "CoCreateInstance");
     auto pfnAlloc = SystemProc<BSTR WINAPI(const OLECHAR*)>("oleaut32.dll", "SysAllocString");
     auto pfnFree = SystemProc<void WINAPI(BSTR)>("oleaut32.dll", "SysFreeString");
-    CInterface windows, desktop, services, browser, view, background, folderView, application, shell;
+    // The objects on the way from the shell's windows to its automation
+    // object, in one array: released in one loop, the last one first.
+    CInterface objects[9];
+    CInterface& windows = objects[0];
+    CInterface& desktop = objects[1];
+    CInterface& services = objects[2];
+    CInterface& browser = objects[3];
+    CInterface& view = objects[4];
+    CInterface& background = objects[5];
+    CInterface& folderView = objects[6];
+    CInterface& application = objects[7];
+    CInterface& shell = objects[8];
     VARIANT none = {};
     long hWnd = 0;
     if (!pfnCreate || !pfnAlloc || !pfnFree ||
