@@ -33,9 +33,9 @@ void ScaleControls(HWND hDlg, int nFromDpi, int nToDpi) {
         RECT rc;
         ::GetWindowRect(hChild, &rc);
         // A rectangle is its two corners, as MapWindowPoints documents, and
-        // so its four coordinates.
+        // so its four coordinates in a row.
         ::MapWindowPoints(NULL, hDlg, reinterpret_cast<POINT*>(&rc), 2);
-        LONG* coordinates = &rc.left;
+        LONG* coordinates = reinterpret_cast<LONG*>(&rc);
         for (int i = 0; i < 4; ++i)
             coordinates[i] = ::MulDiv(coordinates[i], nToDpi, nFromDpi);
         MoveToRect(hChild, rc);
