@@ -128,22 +128,15 @@ void CSetupDlg::OnSetupInstall() {
     if (m_bInPass)
         return;
     m_bInPass = true;
-    CWnd installing(::GetDlgItem(m_hWnd, IDC_INSTALLING));
     PumpMessages();
     EnableCommands(FALSE);
-    if (installing.m_hWnd)
-        installing.ShowWindow(SW_SHOW);
-    m_stFile.ShowWindow(SW_SHOW);
-    m_stMessage.ShowWindow(SW_HIDE);
+    ShowPassLabels(TRUE);
     m_btnAction.SetWindowText(SETUP_CAPTION_INSTALL);
 
     DWORD flags = 0;
     InstallPackages(flags);
 
-    if (installing.m_hWnd)
-        installing.ShowWindow(SW_HIDE);
-    m_stFile.ShowWindow(SW_HIDE);
-    m_stMessage.ShowWindow(SW_SHOW);
+    ShowPassLabels(FALSE);
     INSTALL_OUTCOME outcome = ChooseOutcome(flags);
     m_btnAction.SetWindowText(outcome.pszCaption);
     m_nState = outcome.nState;
@@ -156,6 +149,15 @@ void CSetupDlg::OnSetupInstall() {
     EnableCommands(TRUE);
     m_btnAction.SetFocus();
     m_bInPass = false;
+}
+
+void CSetupDlg::ShowPassLabels(BOOL bInPass) {
+    int nPassShow = bInPass ? SW_SHOW : SW_HIDE;
+    // The "Installing:" label needs no object of its own: its handle serves.
+    if (HWND hInstalling = ::GetDlgItem(m_hWnd, IDC_INSTALLING))
+        ::ShowWindow(hInstalling, nPassShow);
+    m_stFile.ShowWindow(nPassShow);
+    m_stMessage.ShowWindow(bInPass ? SW_HIDE : SW_SHOW);
 }
 
 void CSetupDlg::EnableCommands(BOOL bEnable) {

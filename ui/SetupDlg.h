@@ -28,6 +28,9 @@ protected:
     void OnShowReadme();
     // One install pass and its outcome; nothing while a pass is running.
     void OnSetupInstall();
+    // During a pass the labels that name it and the file being copied show in
+    // place of the message; afterwards the message shows again.
+    void ShowPassLabels(BOOL bInPass);
     // The button and the close commands, unavailable during a pass.
     void EnableCommands(BOOL bEnable);
 
