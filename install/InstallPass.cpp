@@ -55,9 +55,6 @@ void InstallPackages(DWORD& flags) {
     }
 
     for (int nRow = 0; g_engineTable[nRow].pszRegKey; ++nRow) {
-        g_strIniPath.Empty();
-        g_strActionsDir.Empty();
-        g_strRestrictionsDir.Empty();
         if (!FindEngine(nRow))
             continue;
         if (bActions && GetActionsDir()) {
