@@ -84,22 +84,26 @@ int RootLength(LPCSTR psz) {
 CString Resolve(const CString& strBase, const CString& strRelative) {
     LPCSTR pszRelative = strRelative;
     // The folder the rest of the relative path lies in, and where that rest starts.
-    CString strFolder = strBase;
+    CString strPath = strBase;
     LPCSTR pszRest = pszRelative;
     if (IsSeparator(pszRelative[0])) {
         int nRoot = RootLength(strBase);
         if (!nRoot)
             return strRelative;
-        strFolder = strBase.Left(nRoot) + "\\";
+        strPath = strBase.Left(nRoot);
+        strPath += '\\';
         pszRest += 1;
     } else if (HasDrive(pszRelative)) {
         LPCSTR pszBase = strBase;
         bool bSameDrive = HasDrive(pszBase) && (pszBase[0] | 0x20) == (pszRelative[0] | 0x20);
-        if (!bSameDrive)
-            strFolder = strRelative.Left(2) + "\\";
+        if (!bSameDrive) {
+            strPath = strRelative.Left(2);
+            strPath += '\\';
+        }
         pszRest += 2;
     }
-    return strFolder + pszRest;
+    strPath += pszRest;
+    return strPath;
 }
 
 // The engine reads its INI folders from its own folder, the one that holds
