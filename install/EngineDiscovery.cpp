@@ -108,17 +108,21 @@ CString Resolve(const CString& strBase, const CString& strRelative) {
 
 // The engine reads its INI folders from its own folder, the one that holds
 // the INI file: a folder that is not a full path is taken from there, with
-// its "." and ".." steps walked. A full path is used as it is written.
-CString FolderBesideIni(const CString& strFolder) {
-    if (IsFullPath(strFolder))
-        return strFolder;
-    CString strPath = Resolve(FolderOf(g_strIniPath), strFolder);
+// its "." and ".." steps walked. A full path is used as it is written. The
+// folder is left in strPath.
+void FolderBesideIni(const CString& strFolder, CString& strPath) {
+    if (IsFullPath(strFolder)) {
+        strPath = strFolder;
+        return;
+    }
+    strPath = Resolve(FolderOf(g_strIniPath), strFolder);
     if (!IsFullPath(strPath))
-        return strPath;
+        return;
     // A full path already: the current folder plays no part here.
     char szFull[MAX_PATH];
     DWORD nFull = ::GetFullPathNameA(strPath, MAX_PATH, szFull, NULL);
-    return nFull && nFull < MAX_PATH ? CString(szFull) : strPath;
+    if (nFull && nFull < MAX_PATH)
+        strPath = szFull;
 }
 
 // An INI folder is taken as at most 254 characters and cut after that: the
@@ -135,7 +139,7 @@ BOOL GetIniDirectory(LPCSTR pszSection, CString& strTarget) {
     CString strFolder = ExpandFolder(szBuffer);
     if (strFolder.IsEmpty())
         return FALSE;
-    strTarget = FolderBesideIni(strFolder);
+    FolderBesideIni(strFolder, strTarget);
     AppendBackslash(strTarget);
     return TRUE;
 }
