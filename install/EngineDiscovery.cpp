@@ -80,16 +80,19 @@ int RootLength(LPCSTR psz) {
 
 // The folder that strRelative names when strBase is the current folder, the
 // way the system resolves it: "\x" lies on strBase's drive (or share); "D:x"
-// lies in strBase when D: is its drive, else in the root of D:.
-CString Resolve(const CString& strBase, const CString& strRelative) {
+// lies in strBase when D: is its drive, else in the root of D:. The folder
+// is left in strPath.
+void Resolve(const CString& strBase, const CString& strRelative, CString& strPath) {
     LPCSTR pszRelative = strRelative;
     // The folder the rest of the relative path lies in, and where that rest starts.
-    CString strPath = strBase;
+    strPath = strBase;
     LPCSTR pszRest = pszRelative;
     if (IsSeparator(pszRelative[0])) {
         int nRoot = RootLength(strBase);
-        if (!nRoot)
-            return strRelative;
+        if (!nRoot) {
+            strPath = strRelative;
+            return;
+        }
         strPath = strBase.Left(nRoot);
         strPath += '\\';
         pszRest += 1;
@@ -103,7 +106,6 @@ CString Resolve(const CString& strBase, const CString& strRelative) {
         pszRest += 2;
     }
     strPath += pszRest;
-    return strPath;
 }
 
 // The engine reads its INI folders from its own folder, the one that holds
@@ -115,7 +117,7 @@ void FolderBesideIni(const CString& strFolder, CString& strPath) {
         strPath = strFolder;
         return;
     }
-    strPath = Resolve(FolderOf(g_strIniPath), strFolder);
+    Resolve(FolderOf(g_strIniPath), strFolder, strPath);
     if (!IsFullPath(strPath))
         return;
     // A full path already: the current folder plays no part here.
