@@ -111,9 +111,9 @@ bool CSetupDlg::OnPaint() {
     int cxIcon = ::GetSystemMetrics(SM_CXICON);
     int cyIcon = ::GetSystemMetrics(SM_CYICON);
     RECT rect;
-    GetClientRect(&rect);
-    int x = (rect.right - rect.left - cxIcon + 1) / 2;
-    int y = (rect.bottom - rect.top - cyIcon + 1) / 2;
+    GetClientRect(&rect);  // its left and top are always 0
+    int x = (rect.right - cxIcon + 1) / 2;
+    int y = (rect.bottom - cyIcon + 1) / 2;
     ::DrawIcon(dc.m_hDC, x, y, m_hIcon);
     return true;
 }
