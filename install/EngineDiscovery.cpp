@@ -55,12 +55,6 @@ bool HasDrive(LPCSTR psz) {
     return ((psz[0] >= 'A' && psz[0] <= 'Z') || (psz[0] >= 'a' && psz[0] <= 'z')) && psz[1] == ':';
 }
 
-// "C:\..." or "\\server\share\...": a path that names the same folder
-// whatever the current folder is.
-bool IsFullPath(LPCSTR psz) {
-    return (HasDrive(psz) && IsSeparator(psz[2])) || (IsSeparator(psz[0]) && IsSeparator(psz[1]));
-}
-
 // The length of the drive or share a full folder lies on, without the
 // backslash that ends it ("C:", "\\server\share"); 0 for any other text.
 int RootLength(LPCSTR psz) {
@@ -77,6 +71,10 @@ int RootLength(LPCSTR psz) {
     }
     return nEnd;
 }
+
+// "C:\..." or "\\server\share\...": a path that names the same folder
+// whatever the current folder is.
+bool IsFullPath(LPCSTR psz) { return RootLength(psz) != 0; }
 
 // The folder that strRelative names when strBase is the current folder, the
 // way the system resolves it: "\x" lies on strBase's drive (or share); "D:x"
