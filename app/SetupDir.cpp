@@ -59,6 +59,6 @@ void InitSetupDir() {
     // (or, without a backslash, the path) as far as the system tells it.
     g_dwSetupDirError = nLength >= MAX_PATH ? ERROR_FILENAME_EXCED_RANGE : ERROR_BAD_PATHNAME;
     CStringW strWhole = WholeModulePath(hInstance);
-    CStringW strWholeFolder = SetupDirFromModulePath(strWhole, strWhole.GetLength(), kLongestModulePath);
+    CStringW strWholeFolder = FolderOf(strWhole);  // the path is whole or empty
     g_strSetupDir = WideToAnsi(strWholeFolder.IsEmpty() ? strWhole : strWholeFolder);
 }
