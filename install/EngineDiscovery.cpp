@@ -40,7 +40,6 @@ CString ReadDirectoryValue(HKEY hKey) {
     CHeapBuffer buffer(nSize + 1);
     if (!buffer.Get())
         return CString();
-    buffer.Get()[0] = 0;
     DWORD dwType = REG_NONE;
     if (::RegQueryValueExA(hKey, kDirectoryValue, NULL, &dwType, reinterpret_cast<BYTE*>(buffer.Get()), &nSize) !=
         ERROR_SUCCESS)
