@@ -4,10 +4,12 @@
 #include "ui/UserTexts.h"
 
 INSTALL_OUTCOME ChooseOutcome(DWORD flags) {
-    if ((flags & SETUP_COPY_FAILED) && (flags & SETUP_FILE_IN_USE))
-        return {SETUP_TEXT_COPY_ERROR SETUP_TEXT_IN_USE_HINT, SETUP_CAPTION_INSTALL, SETUP_STATE_READY};
-    if (flags & SETUP_COPY_FAILED)
-        return {SETUP_TEXT_COPY_ERROR, SETUP_CAPTION_INSTALL, SETUP_STATE_READY};
+    if (flags & SETUP_COPY_FAILED) {
+        // A file in use adds the hint that says which programs to close.
+        LPCSTR pszText =
+            (flags & SETUP_FILE_IN_USE) ? SETUP_TEXT_COPY_ERROR SETUP_TEXT_IN_USE_HINT : SETUP_TEXT_COPY_ERROR;
+        return {pszText, SETUP_CAPTION_INSTALL, SETUP_STATE_READY};
+    }
     if (flags & SETUP_ACTIONS_PENDING)
         return {SETUP_TEXT_NO_ENGINE, SETUP_CAPTION_ENGINE, SETUP_STATE_NO_ENGINE};
     if (flags & SETUP_RESTRICTIONS_PENDING)
