@@ -40,28 +40,28 @@ void InstallPackages(DWORD& flags) {
 
     // Looked at once: the trees a pass copies do not change during it.
     DWORD dwActionsError = MissingFolderError(strActionsSource);
-    BOOL bActions = dwActionsError == 0;
-    if (bActions)
+    if (dwActionsError == 0)
         flags |= SETUP_ACTIONS_PENDING;
-    BOOL bRestrictions = DirectoryExists(strRestrictionsSource);
-    if (bRestrictions)
+    if (DirectoryExists(strRestrictionsSource))
         flags |= SETUP_RESTRICTIONS_PENDING;
     // A package of the program alone would install nothing and call that a
     // success.
-    if (!bActions && !bRestrictions) {
+    if (!(flags & (SETUP_ACTIONS_PENDING | SETUP_RESTRICTIONS_PENDING))) {
         FlagFailureAndShowBox(MainWindow(), SETUP_TEXT_NO_PACKAGE, strActionsSource, strRestrictionsSource,
                               dwActionsError, flags);
         return;
     }
+    // The trees the package holds, each copied into every edition that names a folder for it.
+    const DWORD dwPackage = flags;
 
     for (int nRow = 0; g_engineTable[nRow].pszRegKey; ++nRow) {
         if (!FindEngine(nRow))
             continue;
-        if (bActions && GetActionsDir()) {
+        if ((dwPackage & SETUP_ACTIONS_PENDING) && GetActionsDir()) {
             CopyTree(g_strActionsDir, strActionsSource, flags);
             flags &= ~SETUP_ACTIONS_PENDING;
         }
-        if (bRestrictions && GetRestrictionsDir()) {
+        if ((dwPackage & SETUP_RESTRICTIONS_PENDING) && GetRestrictionsDir()) {
             CopyTree(g_strRestrictionsDir, strRestrictionsSource, flags);
             flags &= ~SETUP_RESTRICTIONS_PENDING;
         }
