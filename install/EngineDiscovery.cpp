@@ -81,26 +81,33 @@ bool IsFullPath(LPCSTR psz) { return RootLength(psz) != 0; }
 // is left in strPath.
 void Resolve(const CString& strBase, const CString& strRelative, CString& strPath) {
     LPCSTR pszRelative = strRelative;
-    // The folder the rest of the relative path lies in, and where that rest starts.
-    strPath = strBase;
+    // Where the rest of the relative path starts, and the string whose root
+    // it lies on when that is not strBase itself.
     LPCSTR pszRest = pszRelative;
+    const CString* pRootSource = NULL;
+    int nRoot = 0;
     if (IsSeparator(pszRelative[0])) {
-        int nRoot = RootLength(strBase);
+        nRoot = RootLength(strBase);
         if (!nRoot) {
             strPath = strRelative;
             return;
         }
-        strPath = strBase.Left(nRoot);
-        strPath += '\\';
+        pRootSource = &strBase;
         pszRest += 1;
     } else if (HasDrive(pszRelative)) {
         LPCSTR pszBase = strBase;
         bool bSameDrive = HasDrive(pszBase) && (pszBase[0] | 0x20) == (pszRelative[0] | 0x20);
         if (!bSameDrive) {
-            strPath = strRelative.Left(2);
-            strPath += '\\';
+            pRootSource = &strRelative;
+            nRoot = 2;
         }
         pszRest += 2;
+    }
+    if (pRootSource) {
+        strPath = pRootSource->Left(nRoot);
+        strPath += '\\';
+    } else {
+        strPath = strBase;
     }
     strPath += pszRest;
 }
