@@ -3,6 +3,8 @@
 #include "install/InstallFlags.h"
 #include "install/SystemError.h"
 #include "platform/String.h"
+#include "platform/WinApp.h"
+#include "platform/Wnd.h"
 #include "res/Settings.h"
 
 namespace {
@@ -24,6 +26,11 @@ void FlagAndShow(HWND hMainWnd, LPCSTR pszFormat, LPCSTR pszPath, LPCSTR pszSeco
     ::MessageBoxA(hMainWnd, strMessage, SETUP_MESSAGE_CAPTION, MB_OK);
 }
 }  // namespace
+
+HWND MainWindow() {
+    CWnd* pMainWnd = AfxGetMainWnd();
+    return pMainWnd ? pMainWnd->m_hWnd : NULL;
+}
 
 void FlagFailureAndShowBox(HWND hMainWnd, LPCSTR pszFormat, LPCSTR pszPath, DWORD dwError, DWORD& flags) {
     FlagAndShow(hMainWnd, pszFormat, pszPath, NULL, dwError, flags);

@@ -11,6 +11,10 @@
 #define SETUP_TEXT_FOLDER_FAILED "It was not possible to copy folder to %s\r\n\r\nerror: %s"
 #define SETUP_TEXT_NO_PACKAGE "It was not possible to read folder %s or folder %s\r\n\r\nerror: %s"
 
+// The main window's handle, which owns the boxes and receives the progress
+// reports; NULL while there is none.
+HWND MainWindow();
+
 // Both steps of a failure: sets SETUP_COPY_FAILED in flags, so that the pass
 // ends in the copy-error outcome, then shows pszFormat with the path (paths)
 // and the system's text for the code in a box owned by hMainWnd, and returns

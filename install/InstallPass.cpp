@@ -5,15 +5,6 @@
 #include "install/InstallFlags.h"
 #include "install/FailureBox.h"
 #include "install/TreeCopy.h"
-#include "platform/WinApp.h"
-#include "platform/Wnd.h"
-
-namespace {
-HWND MainWindow() {
-    CWnd* pMainWnd = AfxGetMainWnd();
-    return pMainWnd ? pMainWnd->m_hWnd : NULL;
-}
-}  // namespace
 
 DWORD MissingFolderError(LPCSTR pszPath) {
     DWORD dwAttributes = ::GetFileAttributesA(pszPath);

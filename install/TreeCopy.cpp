@@ -8,8 +8,6 @@
 #include "platform/Path.h"
 #include "platform/PathLimit.h"
 #include "platform/StringConvert.h"
-#include "platform/WinApp.h"
-#include "platform/Wnd.h"
 
 namespace {
 // A folder on the way down from the top of the tree. The chain of them,
@@ -115,11 +113,10 @@ void CTreeCopy::Report(LPCSTR pszFormat, const CStringW& strPath, DWORD dwError)
 }  // namespace
 
 void CopyTree(LPCSTR pszTarget, LPCSTR pszSource, DWORD& flags) {
-    CWnd* pMainWnd = AfxGetMainWnd();
     CStringW strTarget = AnsiToWide(pszTarget);
     // Before listing, so that an empty source still gets its target folder.
     CreateFolderPath(strTarget);
-    CTreeCopy copy(pMainWnd ? pMainWnd->m_hWnd : NULL, flags);
+    CTreeCopy copy(MainWindow(), flags);
     copy.Copy(strTarget, AnsiToWide(pszSource));
 }
 
