@@ -12,6 +12,9 @@ const int kDriveRootLength = 3;
 // them all.
 const int kTempNameTries = 16;
 
+// The identity of a folder that could not be asked.
+const FOLDER_ID kUnknownFolder = {false, 0, 0, 0};
+
 FOLDER_ID FolderIdFromInfo(const BY_HANDLE_FILE_INFORMATION& info) {
     FOLDER_ID id = {false, info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
     bool bNone = info.nFileIndexHigh == 0 && info.nFileIndexLow == 0;
@@ -21,15 +24,14 @@ FOLDER_ID FolderIdFromInfo(const BY_HANDLE_FILE_INFORMATION& info) {
 }
 
 FOLDER_ID GetFolderId(LPCWSTR pszFolder) {
-    FOLDER_ID unknown = {false, 0, 0, 0};
     if (!FitsPathLimit(pszFolder))
-        return unknown;
+        return kUnknownFolder;
     // Backup semantics: the only way to open a folder itself.
     CFileHandle folder(::CreateFileW(pszFolder, 0, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL));
     BY_HANDLE_FILE_INFORMATION info;
     if (!folder.IsValid() || !::GetFileInformationByHandle(folder.Get(), &info))
-        return unknown;
+        return kUnknownFolder;
     return FolderIdFromInfo(info);
 }
 
