@@ -23,10 +23,8 @@ void FormatSystemError(DWORD dwCode, char* pszBuffer, int nSize) {
     CString strSuffix;
     strSuffix.Format(" (0x%lx)", static_cast<unsigned long>(dwCode));
     int nSuffix = strSuffix.GetLength();
-    int nRoom = nSize - 1 - nSuffix;
-    if (nRoom < 0)
-        nRoom = 0;
+    int nRoom = nSize - 1 - nSuffix;  // below 0 when the suffix alone is cut
     if (nLength > nRoom)
-        nLength = nRoom;
+        nLength = nRoom > 0 ? nRoom : 0;
     ::lstrcpynA(pszBuffer + nLength, strSuffix, nSize - nLength);
 }
