@@ -5,7 +5,7 @@
 
 const CRuntimeClass CEditEx::classCEditEx = {"CEditEx", &CEdit::classCEdit};
 
-CEditEx::CEditEx() : m_crBk(0), m_crText(0), m_pFont(NULL) {
+CEditEx::CEditEx() : m_pFont(NULL) {
     m_crText = ::GetSysColor(COLOR_WINDOWTEXT);
     m_crBk = ::GetSysColor(COLOR_WINDOW);
     CreateBkBrush();
