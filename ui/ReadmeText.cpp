@@ -33,9 +33,7 @@ size_t CompleteUtf8(const BYTE* p, size_t n) {
 }  // namespace
 
 CReadmeText::CReadmeText()
-    : m_memory(WIDE_BYTES + HEAD_BYTES + TEXT_BYTES), m_pWide(reinterpret_cast<WCHAR*>(m_memory.Get())),
-      m_pBytes(NULL), m_pText(NULL), m_nBytes(0), m_nBom(0),
-      m_nShown(0), m_encoding(ENCODING_ANSI), m_nUnitBytes(1), m_nLowByte(0) {}
+    : m_memory(WIDE_BYTES + HEAD_BYTES + TEXT_BYTES), m_pWide(reinterpret_cast<WCHAR*>(m_memory.Get())) {}
 
 BOOL CReadmeText::Load(LPCSTR pszPath) {
     if (!m_memory.Get())

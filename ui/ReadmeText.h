@@ -49,7 +49,8 @@ private:
     void AppendMark(LPCSTR pszMark);
 
     // One block holds the three parts below, the characters first (they
-    // need the block's alignment).
+    // need the block's alignment). The constructor makes the block; Load
+    // sets each member after m_pWide before anything reads it.
     CHeapBuffer m_memory;
     WCHAR* m_pWide;  // the characters shown and a NUL
     BYTE* m_pBytes;  // the head of the file and a NUL
