@@ -2,6 +2,7 @@
 
 #include "install/SharedPaths.h"
 #include "platform/ScreenDpi.h"
+#include "platform/WinApp.h"
 #include "res/Settings.h"
 #include "res/resource.h"
 #include "ui/HomePageLink.h"
@@ -25,15 +26,16 @@ void MakeUnicodeEdit(HWND hDlg, int nID) {
     HWND hOld = ::GetDlgItem(hDlg, nID);
     if (!hOld || ::IsWindowUnicode(hOld))
         return;
-    // Styles, instance and font read the same through the ANSI functions
-    // that the rest of the program imports.
+    // Styles and font read the same through the ANSI functions that the
+    // rest of the program imports; the instance is the one the dialog was
+    // made with.
     RECT rect;
     ::GetWindowRect(hOld, &rect);
     ::MapWindowPoints(NULL, hDlg, reinterpret_cast<POINT*>(&rect), 2);
     HWND hNew = ::CreateWindowExW(::GetWindowLongA(hOld, GWL_EXSTYLE), L"EDIT", L"",
                                   ::GetWindowLongA(hOld, GWL_STYLE), rect.left, rect.top, rect.right - rect.left,
                                   rect.bottom - rect.top, hDlg, reinterpret_cast<HMENU>(static_cast<INT_PTR>(nID)),
-                                  reinterpret_cast<HINSTANCE>(::GetWindowLongPtrA(hDlg, GWLP_HINSTANCE)), NULL);
+                                  AfxGetInstanceHandle(), NULL);
     if (!hNew)
         return;
     ::SendMessageA(hNew, WM_SETFONT, ::SendMessageA(hOld, WM_GETFONT, 0, 0), FALSE);
