@@ -23,7 +23,9 @@ protected:
     // head when it is large, see CReadmeText), the caret at the start.
     BOOL LoadReadme(LPCSTR pszFileName);
 
-    CStaticEx m_stLink;
+    // The edit first: the code reaches into it most, and members near the
+    // start of the dialog take the shorter addresses.
     CEditEx m_editReadme;
+    CStaticEx m_stLink;
     CDialogIcon m_icon;
 };
