@@ -157,8 +157,7 @@ void CSetupDlg::OnSetupInstall() {
 void CSetupDlg::ShowPassLabels(BOOL bInPass) {
     int nPassShow = bInPass ? SW_SHOW : SW_HIDE;
     // The "Installing:" label needs no object of its own: its handle serves.
-    if (HWND hInstalling = ::GetDlgItem(m_hWnd, IDC_INSTALLING))
-        ::ShowWindow(hInstalling, nPassShow);
+    ::ShowWindow(::GetDlgItem(m_hWnd, IDC_INSTALLING), nPassShow);
     m_stFile.ShowWindow(nPassShow);
     m_stMessage.ShowWindow(bInPass ? SW_HIDE : SW_SHOW);
 }
