@@ -136,7 +136,7 @@ void CSetupDlg::OnSetupInstall() {
     ShowPassLabels(TRUE);
     m_btnAction.SetWindowText(SETUP_CAPTION_INSTALL);
 
-    DWORD flags = 0;
+    DWORD flags;  // the pass resets it first
     InstallPackages(flags);
 
     ShowPassLabels(FALSE);
