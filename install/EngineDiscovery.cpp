@@ -40,7 +40,7 @@ CString ReadDirectoryValue(HKEY hKey) {
     CHeapBuffer buffer(nSize + 1);
     if (!buffer.Get())
         return CString();
-    DWORD dwType = REG_NONE;
+    DWORD dwType;  // filled by every successful read
     if (::RegQueryValueExA(hKey, kDirectoryValue, NULL, &dwType, reinterpret_cast<BYTE*>(buffer.Get()), &nSize) !=
         ERROR_SUCCESS)
         return CString();
