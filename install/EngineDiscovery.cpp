@@ -39,11 +39,10 @@ CString ReadDirectoryValue(HKEY hKey) {
     if (::RegQueryValueExA(hKey, kDirectoryValue, NULL, NULL, NULL, &nSize) != ERROR_SUCCESS)
         return CString();
     CHeapBuffer buffer(nSize + 1);
-    if (!buffer.Get())
-        return CString();
     DWORD dwType;  // filled by every successful read
-    if (::RegQueryValueExA(hKey, kDirectoryValue, NULL, &dwType, reinterpret_cast<BYTE*>(buffer.Get()), &nSize) !=
-        ERROR_SUCCESS)
+    if (!buffer.Get() ||
+        ::RegQueryValueExA(hKey, kDirectoryValue, NULL, &dwType, reinterpret_cast<BYTE*>(buffer.Get()), &nSize) !=
+            ERROR_SUCCESS)
         return CString();
     buffer.Get()[nSize] = 0;
     return dwType == REG_EXPAND_SZ ? ExpandFolder(buffer.Get()) : CString(buffer.Get());
