@@ -11,7 +11,8 @@ BOOL ConvertToAnsi(LPCWSTR psz, CStringA& strAnsi) {
     int nLength = lstrlenW(psz);
     // UTF-8 as the ANSI code page holds everything and takes no flags.
     DWORD dwFlags = ::GetACP() == CP_UTF8 ? 0 : WC_NO_BEST_FIT_CHARS;
-    int nBytes = nLength ? ::WideCharToMultiByte(CP_ACP, dwFlags, psz, nLength, NULL, 0, NULL, NULL) : 0;
+    // An empty text is refused with 0 bytes, the size it has.
+    int nBytes = ::WideCharToMultiByte(CP_ACP, dwFlags, psz, nLength, NULL, 0, NULL, NULL);
     char* pszAnsi = strAnsi.GetBuffer(nBytes);
     if (!pszAnsi)
         return FALSE;
