@@ -1,6 +1,7 @@
 #include "platform/ScreenDpi.h"
 
 #include "platform/Gdi.h"
+#include "platform/SystemLibrary.h"
 #include "platform/WinApp.h"
 
 int GetScreenDpi() {
@@ -13,7 +14,7 @@ int GetWindowDpi(HWND hWnd) {
     // Looked up at run time: Windows 7 and 8 have no such function.
     typedef UINT(WINAPI * GetDpiForWindowProc)(HWND);
     GetDpiForWindowProc pfnGetDpiForWindow = reinterpret_cast<GetDpiForWindowProc>(
-        reinterpret_cast<void*>(::GetProcAddress(::GetModuleHandleA("user32.dll"), "GetDpiForWindow")));
+        reinterpret_cast<void*>(GetSystemProc("user32.dll", "GetDpiForWindow")));
     UINT nDpi = pfnGetDpiForWindow ? pfnGetDpiForWindow(hWnd) : 0;
     return nDpi ? static_cast<int>(nDpi) : GetScreenDpi();
 }
