@@ -3,6 +3,7 @@
 #include <windows.h>
 
 #include "platform/Path.h"
+#include "platform/SystemLibrary.h"
 
 namespace {
 // The common controls load the visual-styles DLL and the blending one by
@@ -28,8 +29,7 @@ void LoadFromSystemFolder(LPCSTR pszName) {
 void RestrictDllSearchPath() {
     // Looked up at run time: systems before Windows 7 with KB2533623 lack it.
     typedef BOOL(WINAPI * SetDefaultDllDirectoriesFn)(DWORD);
-    HMODULE hKernel = ::GetModuleHandleA("kernel32.dll");
-    FARPROC pfn = hKernel ? ::GetProcAddress(hKernel, "SetDefaultDllDirectories") : NULL;
+    FARPROC pfn = GetSystemProc("kernel32.dll", "SetDefaultDllDirectories");
     if (pfn) {
         SetDefaultDllDirectoriesFn pfnSet = reinterpret_cast<SetDefaultDllDirectoriesFn>(
             reinterpret_cast<void*>(pfn));
