@@ -66,8 +66,7 @@ void CStaticEx::FollowDpi(int nDpi) {
         return;
     m_nDpi = nDpi;
     m_lf.lfHeight = LabelFontHeight(nDpi);
-    RebuildFontAndFitHeight();
-    RedrawNow();
+    RemakeFont();
 }
 
 CStaticEx::~CStaticEx() {
@@ -97,8 +96,7 @@ CStaticEx& CStaticEx::SetUnderline(BOOL bUnderline) {
     // lfUnderline is a byte: it takes the flag's low byte, so a BOOL whose
     // low byte is zero (0x100, say) underlines nothing.
     m_lf.lfUnderline = static_cast<BYTE>(bUnderline & 0xFF);
-    RebuildFontAndFitHeight();
-    RedrawNow();
+    RemakeFont();
     return *this;
 }
 
@@ -109,11 +107,12 @@ CStaticEx& CStaticEx::SetHoverCursor(HCURSOR hCursor) {
 
 // The new font reaches the window before the old one is deleted, so that the
 // control never holds a deleted font.
-void CStaticEx::RebuildFontAndFitHeight() {
+void CStaticEx::RemakeFont() {
     HFONT hFont = ::CreateFontIndirectA(&m_lf);
-    HandFontToWindow(hFont, FALSE);  // the setters redraw right after
+    HandFontToWindow(hFont, FALSE);  // redrawn below, once it has grown
     m_font.Attach(hFont);
     GrowToOneLineOfFont();
+    RedrawNow();
 }
 
 // Some static controls select the font they were given after the colour

@@ -56,8 +56,9 @@ protected:
 
 private:
     void OnLButtonDown();
-    // Remakes the font from m_lf and lets the label grow to a line of it.
-    void RebuildFontAndFitHeight();
+    // Remakes the font from m_lf, lets the label grow to a line of it and
+    // repaints the label.
+    void RemakeFont();
     // Gives the static control the font to draw with (null: its default).
     void HandFontToWindow(HFONT hFont, BOOL bRedraw);
     void GrowToOneLineOfFont();
