@@ -73,8 +73,8 @@ CStaticEx::~CStaticEx() {
     // A window that outlives the label must not keep a font that is gone.
     HandFontToWindow(NULL, FALSE);
     m_font.DeleteObject();
-    if (m_hBkBrush)
-        ::DeleteObject(m_hBkBrush);
+    // DeleteObject of null fails harmlessly.
+    ::DeleteObject(m_hBkBrush);
 }
 
 CStaticEx& CStaticEx::SetLinkAddress(LPCSTR lpszAddress) {
