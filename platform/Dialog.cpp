@@ -91,8 +91,8 @@ INT_PTR CDialog::DoModal() {
     HWND hReactivate = WindowToReactivate(hWasActive, hOwner, hWnd);
     if (hReactivate && ::GetActiveWindow() == hWnd)
         ::SetActiveWindow(hReactivate);
-    if (hWnd)
-        ::DestroyWindow(hWnd);
+    // DestroyWindow of null fails harmlessly.
+    ::DestroyWindow(hWnd);
     return m_nResult;
 }
 
