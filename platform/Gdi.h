@@ -63,10 +63,8 @@ private:
 class CWindowDC {
 public:
     explicit CWindowDC(HWND hWnd) : m_hWnd(hWnd), m_hDC(::GetDC(hWnd)) {}
-    ~CWindowDC() {
-        if (m_hDC)
-            ::ReleaseDC(m_hWnd, m_hDC);
-    }
+    // ReleaseDC of a null context fails harmlessly.
+    ~CWindowDC() { ::ReleaseDC(m_hWnd, m_hDC); }
     CWindowDC(const CWindowDC&) = delete;
     CWindowDC& operator=(const CWindowDC&) = delete;
 
