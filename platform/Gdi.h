@@ -80,10 +80,8 @@ private:
 class CSelectedObject {
 public:
     CSelectedObject(HDC hDC, HGDIOBJ hObject) : m_hDC(hDC), m_hOld(::SelectObject(hDC, hObject)) {}
-    ~CSelectedObject() {
-        if (m_hOld)
-            ::SelectObject(m_hDC, m_hOld);
-    }
+    // Selecting a null object fails harmlessly.
+    ~CSelectedObject() { ::SelectObject(m_hDC, m_hOld); }
     CSelectedObject(const CSelectedObject&) = delete;
     CSelectedObject& operator=(const CSelectedObject&) = delete;
 
