@@ -35,8 +35,9 @@ CWnd* CWnd::FromHandlePermanent(HWND hWnd) {
     return pWnd;
 }
 
+// A null handle is no window, and no object in the list has it.
 BOOL CWnd::SubclassWindow(HWND hWnd) {
-    if (!hWnd || m_pfnSuper || FromHandlePermanent(hWnd) || !::IsWindow(hWnd))
+    if (m_pfnSuper || FromHandlePermanent(hWnd) || !::IsWindow(hWnd))
         return FALSE;
     m_hWnd = hWnd;
     m_pNextAttached = g_pAttached;
