@@ -6,7 +6,8 @@
 
 int GetScreenDpi() {
     CWindowDC screen(NULL);
-    int nDpi = screen.Get() ? ::GetDeviceCaps(screen.Get(), LOGPIXELSY) : 0;
+    // 0 without a context.
+    int nDpi = ::GetDeviceCaps(screen.Get(), LOGPIXELSY);
     return nDpi > 0 ? nDpi : 96;
 }
 
