@@ -93,7 +93,8 @@ BOOL CWnd::ModifyStyle(DWORD dwRemove, DWORD dwAdd, UINT nFlags) {
 
 void CWnd::CenterWindow() {
     HWND hOwner = ::GetWindow(m_hWnd, GW_OWNER);
-    bool bOverOwner = hOwner && ::IsWindowVisible(hOwner) && !::IsIconic(hOwner);
+    // IsWindowVisible turns down a window without an owner.
+    bool bOverOwner = ::IsWindowVisible(hOwner) && !::IsIconic(hOwner);
     MONITORINFO info = {};
     info.cbSize = sizeof(info);
     ::GetMonitorInfoA(::MonitorFromWindow(bOverOwner ? hOwner : m_hWnd,
