@@ -72,7 +72,6 @@ void CStaticEx::FollowDpi(int nDpi) {
 CStaticEx::~CStaticEx() {
     // A window that outlives the label must not keep a font that is gone.
     HandFontToWindow(NULL, FALSE);
-    m_font.DeleteObject();
     // DeleteObject of null fails harmlessly.
     ::DeleteObject(m_hBkBrush);
 }
