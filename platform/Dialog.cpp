@@ -43,8 +43,9 @@ bool IsHeldKeyRepeat(const MSG& msg) {
         return false;
     if (msg.message == WM_SYSKEYDOWN || msg.message == WM_SYSCHAR)
         return true;
-    // The characters of Enter and Escape have their keys' codes.
-    if (msg.wParam == VK_RETURN || msg.wParam == VK_ESCAPE)
+    // The characters of Enter and Escape have their keys' codes: pbDown
+    // points to a flag exactly for those two.
+    if (pbDown)
         return true;
     char szClass[8];
     return !(::GetClassNameA(msg.hwnd, szClass, sizeof(szClass)) && lstrcmpiA(szClass, "Edit") == 0);
