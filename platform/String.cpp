@@ -151,11 +151,9 @@ T* CStringT<T>::GetBuffer(int nMinLength) {
 
 template <typename T>
 void CStringT<T>::ReleaseBuffer(int nNewLength) {
-    if (!m_nCapacity) {
-        m_nLength = 0;
-        return;
-    }
-    // Unsigned: a negative length is out of range too.
+    // Unsigned: a negative length is out of range too. Without a buffer every
+    // length is, and the shared empty or lost text keeps its length of 0 and
+    // its terminator.
     if (static_cast<UINT>(nNewLength) >= static_cast<UINT>(m_nCapacity))
         nNewLength = TextLength(m_pszData);
     m_nLength = nNewLength;
