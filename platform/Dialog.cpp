@@ -164,7 +164,7 @@ void CDialog::RunModalLoop() {
     MSG msg;
     while (!m_bEnded && m_hWnd) {
         if (!bShown && !::PeekMessageA(&msg, NULL, 0, 0, PM_NOREMOVE)) {
-            ::ShowWindow(m_hWnd, SW_SHOWNORMAL);
+            ShowWindow(SW_SHOWNORMAL);
             ::UpdateWindow(m_hWnd);
             bShown = true;
             continue;
