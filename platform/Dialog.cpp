@@ -58,10 +58,10 @@ CDialog::CDialog(UINT nIDTemplate, CWnd* pParentWnd)
 namespace {
 // Where activation goes when a modal dialog ends: back to the window that was
 // active when it came up (a message box that was open then, say) while that
-// one still takes input, else to the owner. IsWindow turns down a null one.
+// one still takes input, else to the owner. IsWindowVisible turns down a
+// null handle and one whose window is gone.
 HWND WindowToReactivate(HWND hWasActive, HWND hOwner, HWND hDialog) {
-    if (hWasActive != hDialog && ::IsWindow(hWasActive) && ::IsWindowVisible(hWasActive) &&
-        ::IsWindowEnabled(hWasActive))
+    if (hWasActive != hDialog && ::IsWindowVisible(hWasActive) && ::IsWindowEnabled(hWasActive))
         return hWasActive;
     return hOwner;
 }
