@@ -54,8 +54,8 @@ BOOL CWnd::SubclassDlgItem(UINT nID, CWnd* pParent) {
 }
 
 void CWnd::Detach() {
-    if (::IsWindow(m_hWnd))
-        SetWindowProc(m_hWnd, m_bUnicode, m_pfnSuper);
+    // A window that is gone refuses the procedure, as IsWindow would.
+    SetWindowProc(m_hWnd, m_bUnicode, m_pfnSuper);
     for (CWnd** ppLink = &g_pAttached; *ppLink; ppLink = &(*ppLink)->m_pNextAttached) {
         if (*ppLink == this) {
             *ppLink = m_pNextAttached;
