@@ -146,9 +146,9 @@ void CStaticEx::GrowToOneLineOfFont() {
                    SWP_NOMOVE | SWP_NOZORDER | SWP_NOACTIVATE);
 }
 
+// Without a window (none attached, or it is gone) the message goes nowhere.
 void CStaticEx::HandFontToWindow(HFONT hFont, BOOL bRedraw) {
-    if (::IsWindow(m_hWnd))
-        SendMsg(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), bRedraw);
+    SendMsg(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), bRedraw);
 }
 
 void CStaticEx::RedrawNow() { RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); }
