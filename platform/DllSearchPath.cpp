@@ -28,13 +28,9 @@ void LoadFromSystemFolder(LPCSTR pszName) {
 
 void RestrictDllSearchPath() {
     // Looked up at run time: systems before Windows 7 with KB2533623 lack it.
-    typedef BOOL(WINAPI * SetDefaultDllDirectoriesFn)(DWORD);
-    FARPROC pfn = GetSystemProc("kernel32.dll", "SetDefaultDllDirectories");
-    if (pfn) {
-        SetDefaultDllDirectoriesFn pfnSet = reinterpret_cast<SetDefaultDllDirectoriesFn>(
-            reinterpret_cast<void*>(pfn));
+    auto pfnSet = GetSystemProc<BOOL WINAPI(DWORD)>("kernel32.dll", "SetDefaultDllDirectories");
+    if (pfnSet)
         pfnSet(LOAD_LIBRARY_SEARCH_SYSTEM32);
-    }
     // Also takes the current folder out of the search order.
     ::SetDllDirectoryA("");
     for (const char* pszName : kLoadedByName)

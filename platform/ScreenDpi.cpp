@@ -13,9 +13,7 @@ int GetScreenDpi() {
 
 int GetWindowDpi(HWND hWnd) {
     // Looked up at run time: Windows 7 and 8 have no such function.
-    typedef UINT(WINAPI * GetDpiForWindowProc)(HWND);
-    GetDpiForWindowProc pfnGetDpiForWindow = reinterpret_cast<GetDpiForWindowProc>(
-        reinterpret_cast<void*>(GetSystemProc("user32.dll", "GetDpiForWindow")));
+    auto pfnGetDpiForWindow = GetSystemProc<UINT WINAPI(HWND)>("user32.dll", "GetDpiForWindow");
     UINT nDpi = pfnGetDpiForWindow ? pfnGetDpiForWindow(hWnd) : 0;
     return nDpi ? static_cast<int>(nDpi) : GetScreenDpi();
 }

@@ -14,11 +14,6 @@
 #include "platform/SystemLibrary.h"
 
 namespace {
-template <class T>
-T* SystemProc(LPCSTR pszLibrary, LPCSTR pszProc) {
-    return reinterpret_cast<T*>(reinterpret_cast<void*>(GetSystemProc(pszLibrary, pszProc)));
-}
-
 // Releases the interface it holds; As gives it as the interface it was
 // asked for.
 class CInterface {
@@ -47,10 +42,10 @@ private:
 // The desktop shell's own ShellExecute: the desktop's folder view hands out
 // the shell's automation object, which runs in the shell's process.
 bool ShellOpenFromDesktop(LPCSTR pszAddress) {
-    auto pfnCreate = SystemProc<HRESULT WINAPI(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*)>("ole32.dll",
-                                                                                             "CoCreateInstance");
-    auto pfnAlloc = SystemProc<BSTR WINAPI(const OLECHAR*)>("oleaut32.dll", "SysAllocString");
-    auto pfnFree = SystemProc<void WINAPI(BSTR)>("oleaut32.dll", "SysFreeString");
+    auto pfnCreate =
+        GetSystemProc<HRESULT WINAPI(REFCLSID, LPUNKNOWN, DWORD, REFIID, LPVOID*)>("ole32.dll", "CoCreateInstance");
+    auto pfnAlloc = GetSystemProc<BSTR WINAPI(const OLECHAR*)>("oleaut32.dll", "SysAllocString");
+    auto pfnFree = GetSystemProc<void WINAPI(BSTR)>("oleaut32.dll", "SysFreeString");
     // The objects on the way from the shell's windows to its automation
     // object, in one array: released in one loop, the last one first.
     CInterface objects[9];
@@ -95,8 +90,8 @@ bool ShellOpenFromDesktop(LPCSTR pszAddress) {
 }  // namespace
 
 void ShellOpen(LPCSTR pszAddress) {
-    auto pfnInit = SystemProc<HRESULT WINAPI(LPVOID, DWORD)>("ole32.dll", "CoInitializeEx");
-    auto pfnUninit = SystemProc<void WINAPI()>("ole32.dll", "CoUninitialize");
+    auto pfnInit = GetSystemProc<HRESULT WINAPI(LPVOID, DWORD)>("ole32.dll", "CoInitializeEx");
+    auto pfnUninit = GetSystemProc<void WINAPI()>("ole32.dll", "CoUninitialize");
     bool bOpened = false;
     if (pfnInit && pfnUninit && SUCCEEDED(pfnInit(NULL, COINIT_APARTMENTTHREADED))) {
         bOpened = ShellOpenFromDesktop(pszAddress);
@@ -107,7 +102,7 @@ void ShellOpen(LPCSTR pszAddress) {
     // No desktop shell to ask (none runs, or it cannot be reached): the
     // shell of this process, which runs the browser as this process's user.
     auto pfnShellExecute =
-        SystemProc<HINSTANCE WINAPI(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT)>("shell32.dll", "ShellExecuteA");
+        GetSystemProc<HINSTANCE WINAPI(HWND, LPCSTR, LPCSTR, LPCSTR, LPCSTR, INT)>("shell32.dll", "ShellExecuteA");
     if (pfnShellExecute)
         pfnShellExecute(NULL, "open", pszAddress, NULL, NULL, SW_SHOWNORMAL);
 }

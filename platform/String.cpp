@@ -242,9 +242,7 @@ namespace {
 // DLL's own is all the program needs. It is looked up at each use: the
 // program formats a handful of texts, and msvcrt.dll stays loaded.
 int CountFormatted(LPCSTR pszFormat, va_list args) {
-    typedef int(__cdecl * CountFormattedFn)(LPCSTR, va_list);
-    CountFormattedFn pfnCount =
-        reinterpret_cast<CountFormattedFn>(reinterpret_cast<void*>(GetSystemProc("msvcrt.dll", "_vscprintf")));
+    auto pfnCount = GetSystemProc<int __cdecl(LPCSTR, va_list)>("msvcrt.dll", "_vscprintf");
     return pfnCount ? pfnCount(pszFormat, args) : -1;
 }
 #else

@@ -10,3 +10,10 @@ HMODULE LoadSystemLibrary(LPCSTR pszName);
 
 // An entry point of such a DLL, or null.
 FARPROC GetSystemProc(LPCSTR pszLibrary, LPCSTR pszProc);
+
+// The same as a pointer to the function type T it has, such as
+// BOOL WINAPI(DWORD): the one cast every caller would otherwise write.
+template <class T>
+T* GetSystemProc(LPCSTR pszLibrary, LPCSTR pszProc) {
+    return reinterpret_cast<T*>(reinterpret_cast<void*>(GetSystemProc(pszLibrary, pszProc)));
+}

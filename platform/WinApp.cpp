@@ -41,9 +41,7 @@ HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
 // is looked for beside the program before the program can restrict the
 // search. They stay loaded, since the controls' window classes live in them.
 BOOL Enable3dControlsStatic() {
-    typedef BOOL(WINAPI * InitCommonControlsExFn)(const INITCOMMONCONTROLSEX*);
-    InitCommonControlsExFn pfnInit = reinterpret_cast<InitCommonControlsExFn>(
-        reinterpret_cast<void*>(GetSystemProc("comctl32.dll", "InitCommonControlsEx")));
+    auto pfnInit = GetSystemProc<BOOL WINAPI(const INITCOMMONCONTROLSEX*)>("comctl32.dll", "InitCommonControlsEx");
     INITCOMMONCONTROLSEX init = {sizeof(init), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     return pfnInit && pfnInit(&init);
 }
