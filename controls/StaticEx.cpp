@@ -46,8 +46,8 @@ UINT BaseUnitHeightAt96(int nDpi) {
 // those of the screen the program started on, taken back to 96 DPI.
 LONG LabelFontHeight(int nDpi) {
     int nScreenDpi = GetScreenDpi();
-    return CStaticEx::ScaleFontHeightForDpi(::MulDiv(StockFont(DEFAULT_GUI_FONT).lfHeight, 96, nScreenDpi), BaseUnitHeightAt96(nScreenDpi),
-                                            nDpi);
+    LONG nStockHeightAt96 = ::MulDiv(StockFont(DEFAULT_GUI_FONT).lfHeight, 96, nScreenDpi);
+    return CStaticEx::ScaleFontHeightForDpi(nStockHeightAt96, BaseUnitHeightAt96(nScreenDpi), nDpi);
 }
 }  // namespace
 
