@@ -9,9 +9,6 @@ source "$(dirname "${BASH_SOURCE[0]}")/common.sh"
 cd "$root"
 runs=${RUNS:-5}
 bash tools/install-deps.sh
-if ! command -v gnuplot >/dev/null 2>&1 && [ "$(id -u)" -eq 0 ]; then
-  DEBIAN_FRONTEND=noninteractive apt-get install -y -q --no-install-recommends gnuplot-nox >/dev/null || true
-fi
 
 configure_build "$root" build gcc -DSETUP_BUILD_BENCH=ON
 build_targets build setup copy_loop per_file_floor minimal_dialog minimal_styled_dialog bench_driver >/dev/null

@@ -1,5 +1,6 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need on Debian 12, and nothing when it is all there.
+# Installs what the build, the tests, the signing check, the benchmark and the
+# demo need on Debian 12, and nothing when it is all there.
 set -euo pipefail
 
 need=()
@@ -11,7 +12,7 @@ for pkg in cmake make g++-mingw-w64-i686 binutils-mingw-w64-i686 googletest pyth
            clang lld llvm \
            wine wine32:i386 wine64 fonts-wine fonts-liberation \
            xvfb xauth x11-utils xdotool imagemagick \
-           osslsigncode openssl; do
+           osslsigncode openssl gnuplot-nox; do
   have "$pkg" || need+=("$pkg")
 done
 
