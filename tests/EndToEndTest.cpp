@@ -11,7 +11,6 @@
 #include "InstallFixture.h"
 #include "ScreenPixels.h"
 #include "SetupRun.h"
-#include "Settings.h"
 #include "platform/Gdi.h"
 #include "resource.h"
 

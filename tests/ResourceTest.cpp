@@ -5,7 +5,6 @@
 #include <string>
 #include <vector>
 
-#include "Settings.h"
 #include "TestSupport.h"
 
 using namespace testing_support;
@@ -19,6 +18,7 @@ const int kOk = 1, kReadmeEdit = 1000, kLink = 1001, kFile = 1002, kInstalling =
 const int kStatic = -1;
 const char kTitle[] = "Setup for Vantrellis Actions/Restrictions";
 const char kHomePage[] = "https://vantrellis.com";
+const char kCopyright[] = "Copyright (C) 2003-2026 Taven s.r.o.";
 
 const WORD kCzech = MAKELANGID(LANG_CZECH, SUBLANG_DEFAULT);
 
@@ -192,7 +192,7 @@ TEST(Resources, SetupDialogTemplate) {
             {kStatic, "Static", "#102", 10, 10, 20, 20, 0x50000003},
             {kStatic, "Static", kTitle, 40, 10, 138, 8, 0x50020000},
             {kLink, "Static", kHomePage, 39, 35, 82, 8, 0x50020000},
-            {kStatic, "Static", SETUP_COPYRIGHT, 40, 25, 128, 8, 0x50020000},
+            {kStatic, "Static", kCopyright, 40, 25, 128, 8, 0x50020000},
             {kMessage, "Static", "Static", 10, 53, 230, 42, 0x40020001},
         },
         t);
@@ -215,7 +215,7 @@ TEST(Resources, ReadmeDialogTemplate) {
             {kStatic, "Static", "#102", 10, 10, 20, 20, 0x50000003},
             {kStatic, "Static", kTitle, 40, 10, 138, 8, 0x50020000},
             {kLink, "Static", kHomePage, 39, 35, 82, 8, 0x50020000},
-            {kStatic, "Static", SETUP_COPYRIGHT, 40, 25, 128, 8, 0x50020000},
+            {kStatic, "Static", kCopyright, 40, 25, 128, 8, 0x50020000},
         },
         t);
 }
@@ -389,11 +389,11 @@ TEST(Resources, VersionBlock) {
 
     const std::pair<const char*, const char*> strings[] = {
         {"Comments", ""},
-        {"CompanyName", SETUP_COMPANY_NAME},
+        {"CompanyName", "Taven s.r.o."},
         {"FileDescription", "Setup for Vantrellis Actions/Restrictions"},
         {"FileVersion", "1, 0, 304, 322"},
         {"InternalName", "setup"},
-        {"LegalCopyright", SETUP_COPYRIGHT},
+        {"LegalCopyright", kCopyright},
         {"LegalTrademarks", ""},
         {"OriginalFilename", "setup.exe"},
         {"PrivateBuild", ""},

@@ -15,7 +15,6 @@
 #include "install/SharedPaths.h"
 #include "install/InstallFlags.h"
 #include "resource.h"
-#include "Settings.h"
 #include "ui/InstallOutcome.h"
 #include "ui/ReadmeDlg.h"
 #include "ui/SetupDlg.h"
