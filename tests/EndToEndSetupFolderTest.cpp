@@ -68,10 +68,8 @@ TEST(EndToEndSetupFolder, NothingToTakeFromBesideTheProgramIsAFailureAndTakesNot
         }
         HWND hDlg = run.SetupDialog();
         ASSERT_TRUE(hDlg);
-        Click(hDlg, IDOK);
-        HWND hBox = WaitForFailureBox(run.Id());
+        HWND hBox = ClickForFailureBox(run, hDlg);
         ASSERT_TRUE(hBox);
-        EXPECT_EQ(hDlg, GetWindow(hBox, GW_OWNER)) << "the box belongs to the setup dialog";
         std::string text = CloseMessageBox(hBox);
         std::string box = row.box;
         for (size_t at = box.find("{P}"); at != std::string::npos; at = box.find("{P}"))

@@ -78,10 +78,8 @@ TEST(EndToEnd, AFileInUseIsReportedAndTheRetrySucceedsOnceReleased) {
     SetupRun run(package, false);
     HWND hDlg = run.SetupDialog();
     ASSERT_TRUE(hDlg);
-    Click(hDlg, IDOK);
-    HWND hBox = WaitForFailureBox(run.Id());
+    HWND hBox = ClickForFailureBox(run, hDlg);
     ASSERT_TRUE(hBox);
-    EXPECT_EQ(hDlg, GetWindow(hBox, GW_OWNER)) << "the box belongs to the setup dialog";
     SaveScreenshot(hBox, "5-file-in-use-box");
     std::string text = CloseMessageBox(hBox);
     EXPECT_EQ(0u, text.find("It was not possible to copy file to " + busy + "\r\n\r\nerror: ")) << text;
@@ -374,10 +372,8 @@ TEST(EndToEnd, APackageTooDeepToListIsAFailureAndNeverSuccess) {
     HWND hDlg = run.SetupDialog();
     ASSERT_TRUE(hDlg);
 
-    Click(hDlg, IDOK);
-    HWND hBox = WaitForFailureBox(run.Id());
+    HWND hBox = ClickForFailureBox(run, hDlg);
     ASSERT_TRUE(hBox);
-    EXPECT_EQ(hDlg, GetWindow(hBox, GW_OWNER));
     std::string text = CloseMessageBox(hBox);
     EXPECT_EQ(0u, text.find("It was not possible to read folder " + package + "actions\\\r\n\r\nerror: ")) << text;
     EXPECT_EQ(" (0xce)", text.substr(text.size() - 7));

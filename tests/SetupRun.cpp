@@ -157,6 +157,15 @@ bool ContinuePastReadme(const SetupRun& run) {
     return hReadme != NULL;
 }
 
+HWND ClickForFailureBox(const SetupRun& run, HWND hDlg) {
+    Click(hDlg, IDOK);
+    HWND hBox = WaitForFailureBox(run.Id());
+    if (hBox) {
+        EXPECT_EQ(hDlg, GetWindow(hBox, GW_OWNER)) << "the box belongs to the setup dialog";
+    }
+    return hBox;
+}
+
 namespace {
 // The setup dialog shows the button caption and the outcome text.
 void ExpectShown(HWND hDlg, const char* caption, const char* message) {
@@ -208,10 +217,8 @@ void WalkUserPath(const SetupRun& run, const AtState& atState) {
     std::string busy = engines / "lb\\Restrictions\\sender.dll";
     HeldFile held(busy, "sender v1");
     ASSERT_TRUE(held.Held());
-    Click(hDlg, IDOK);
-    HWND hBox = WaitForFailureBox(run.Id());
+    HWND hBox = ClickForFailureBox(run, hDlg);
     ASSERT_TRUE(hBox);
-    EXPECT_EQ(hDlg, GetWindow(hBox, GW_OWNER)) << "the box belongs to the setup dialog";
     ASSERT_NO_FATAL_FAILURE(atState(PathState::FileInUseBox, hBox));
     std::string text = CloseMessageBox(hBox);
     EXPECT_EQ(0u, text.find("It was not possible to copy file to " + busy + "\r\n\r\nerror: ")) << text;

@@ -49,6 +49,10 @@ private:
 std::string Content(const std::string& path);
 // Waits for the readme dialog and closes it with "&Continue".
 bool ContinuePastReadme(const SetupRun& run);
+// Clicks the setup dialog's button for a pass that fails and waits for the
+// failure box, checking that the box belongs to the dialog; null when no box
+// came.
+HWND ClickForFailureBox(const SetupRun& run, HWND hDlg);
 
 // The states of the path a user takes through every dialog of the program:
 // the setup dialog up, the readme over it, the setup dialog again, no engine,
