@@ -21,8 +21,8 @@ namespace {
 class HeldPass {
 public:
     HeldPass(const char* heldFile, bool withReadme)
-        : edition(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions"),
-          held(engines / heldFile), run(package, withReadme), m_withReadme(withReadme), m_holder(held, "v1") {}
+        : edition(engines), held(engines / heldFile), run(package, withReadme), m_withReadme(withReadme),
+          m_holder(held, "v1") {}
 
     // Presses "&Install" and waits for the box; the box is moved off the
     // setup dialog so that the screen shows the dialog's caption.
@@ -159,7 +159,7 @@ TEST(EndToEndPass, ADoubleClickWhileTheProgramIsBusyRunsOnePass) {
         TempFolder package, engines;
         std::unique_ptr<TestEdition> edition;
         if (row.engine)
-            edition.reset(new TestEdition(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions"));
+            edition.reset(new TestEdition(engines));
         SetupRun run(package, false);
         HWND hDlg = run.SetupDialog();
         ASSERT_TRUE(hDlg);

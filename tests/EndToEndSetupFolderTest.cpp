@@ -50,7 +50,7 @@ TEST(EndToEndSetupFolder, NothingToTakeFromBesideTheProgramIsAFailureAndTakesNot
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         TempFolder temp, engines;
-        TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
+        TestEdition lb(engines);
         const std::string current = temp / "current\\";
         WriteFile(current + "actions\\decoy.dll", "from the current folder");
         WriteFile(current + "restrictions\\decoy.dll", "from the current folder");

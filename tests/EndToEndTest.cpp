@@ -37,7 +37,7 @@ TEST(EndToEnd, NoEngineThenDownloadThenInstallIntoEveryEditionThenFinish) {
     SaveScreenshot(hDlg, "4-after-download");
 
     // The user installs the engine: two editions, each with both folders.
-    TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
+    TestEdition lb(engines);
     TestEdition dn(2, engines / "dn\\", engines / "dn\\Actions\\", engines / "dn\\Restrictions");
     WriteFile(engines / "lb\\Actions\\archive.dll", "archive v1");
     SetFileAttributesA((engines / "lb\\Actions\\archive.dll").c_str(), FILE_ATTRIBUTE_READONLY);
@@ -62,7 +62,7 @@ namespace {
 // An edition whose restriction the mail client holds open until Release.
 struct HeldRestriction {
     TempFolder engines;
-    TestEdition lb{0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions"};
+    TestEdition lb{engines};
     std::string busy = engines / "lb\\Restrictions\\sender.dll";
     HeldFile file{busy, "sender v1"};
 };
@@ -343,7 +343,7 @@ TEST(EndToEnd, APackageInAFolderOutsideTheCodePageIsFoundAndInstalled) {
     if (GetACP() != 1252)
         GTEST_SKIP() << "needs the Western code page 1252, which lacks characters of the names below";
     TempFolder temp, engines;
-    TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
+    TestEdition lb(engines);
     SetupRun run(Widen(temp.Path()) + L"\x041f\x0430\x043a\x0435\x0442\\", true);
     ASSERT_TRUE(run.Started());
     HWND hDlg = run.SetupDialog();
@@ -362,7 +362,7 @@ TEST(EndToEnd, APackageInAFolderOutsideTheCodePageIsFoundAndInstalled) {
 TEST(EndToEnd, APackageTooDeepToListIsAFailureAndNeverSuccess) {
     // The package folder fits, its listing pattern "actions\*.*" does not.
     TempFolder temp, engines;
-    TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
+    TestEdition lb(engines);
     std::string package = temp.Path();
     while (package.size() < MAX_PATH - 11)
         package += std::string(std::min<size_t>(60, MAX_PATH - 12 - package.size()), 'p') + "\\";
@@ -496,7 +496,7 @@ TEST(EndToEnd, TheReadmeIsShownOncePerRunHoweverOftenItIsAskedFor) {
     ASSERT_TRUE(ClickToClose(hReadme, IDOK));
 
     TempFolder engines;
-    TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
+    TestEdition lb(engines);
     PostMessageA(hDlg, kInstallMessage, 0, 0);
     PostReadmeRequests(hDlg, 3000);  // after it, and during a pass
     ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
@@ -528,7 +528,7 @@ TEST(EndToEnd, AKeyHeldDownPressesOnce) {
         TempFolder package, engines;
         std::unique_ptr<TestEdition> edition;
         if (row.engine)
-            edition.reset(new TestEdition(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions"));
+            edition.reset(new TestEdition(engines));
         SetupRun run(package, row.readme);
         HWND hDlg = run.SetupDialog();
         ASSERT_TRUE(hDlg);

@@ -39,4 +39,7 @@ TestEdition::TestEdition(int nRow, const std::string& folder, const std::string&
     WriteFile(folder + "\\" + g_engineTable[nRow].pszIniFile, IniText(actionsDir, restrictionsDir));
 }
 
+TestEdition::TestEdition(const TempFolder& engines)
+    : TestEdition(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions") {}
+
 }  // namespace testing_support

@@ -28,6 +28,9 @@ public:
     // given (an empty text leaves the key out).
     TestEdition(int nRow, const std::string& folder, const std::string& actionsDir,
                 const std::string& restrictionsDir);
+    // Row 0 in the folder lb\ below engines, with lb\Actions and
+    // lb\Restrictions: the one edition most paths need.
+    explicit TestEdition(const TempFolder& engines);
     static std::string IniText(const std::string& actionsDir, const std::string& restrictionsDir);
 
 private:

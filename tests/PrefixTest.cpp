@@ -75,7 +75,7 @@ TEST(Prefix, UnderWow64TheEngineKeyIsInThe32BitView) {
     ASSERT_TRUE(wow64) << "the suite does not run under WoW64";
 
     TempFolder engines;
-    TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
+    TestEdition lb(engines);
     auto opens = [](const char* subKey, REGSAM view) {
         HKEY hKey = NULL;
         if (RegOpenKeyExA(HKEY_LOCAL_MACHINE, subKey, 0, KEY_QUERY_VALUE | view, &hKey) != ERROR_SUCCESS)

@@ -213,7 +213,7 @@ void WalkUserPath(const SetupRun& run, const AtState& atState) {
     ASSERT_NO_FATAL_FAILURE(atState(PathState::AfterDownload, hDlg));
 
     // The user installs the engine and leaves the mail client running.
-    TestEdition lb(0, engines / "lb\\", engines / "lb\\Actions", engines / "lb\\Restrictions");
+    TestEdition lb(engines);
     std::string busy = engines / "lb\\Restrictions\\sender.dll";
     HeldFile held(busy, "sender v1");
     ASSERT_TRUE(held.Held());
