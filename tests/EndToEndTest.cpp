@@ -121,31 +121,32 @@ TEST(EndToEnd, WithoutAReadmeNoReadmeDialogComes) {
 }
 
 namespace {
-// setup.exe beside a package with a readme, started and waited for until the
-// readme is on the screen over the setup dialog.
-struct ReadmeOnScreen {
+// Starts setup.exe beside a package with a readme and, once the readme is on
+// the screen over the setup dialog, hands the run and both dialogs to the body.
+void WithReadmeOnScreen(const std::function<void(const SetupRun& run, HWND hDlg, HWND hReadme)>& body) {
     TempFolder package;
-    SetupRun run{package, true};
+    SetupRun run(package, true);
     HWND hDlg = run.SetupDialog();
-    HWND hReadme = hDlg ? run.ReadmeDialog() : NULL;
-};
+    ASSERT_TRUE(hDlg);
+    HWND hReadme = run.ReadmeDialog();
+    ASSERT_TRUE(hReadme);
+    body(run, hDlg, hReadme);
+}
 }  // namespace
 
 TEST(EndToEnd, TheReadmeComesFirstAndContinueReturnsToSetup) {
-    ReadmeOnScreen started;
-    ASSERT_TRUE(started.hDlg && started.hReadme);
-    const SetupRun& run = started.run;
-    HWND hDlg = started.hDlg, hReadme = started.hReadme;
-    EXPECT_EQ("Vantrellis plug-ins\r\n\r\nThank you for installing.\r\n", ItemText(hReadme, IDC_README_EDIT));
-    EXPECT_EQ(hDlg, GetWindow(hReadme, GW_OWNER));
-    EXPECT_FALSE(IsWindowEnabled(hDlg)) << "the setup dialog waits for the readme";
-    SaveScreenshot(hReadme, "2-readme");
+    WithReadmeOnScreen([&](const SetupRun& run, HWND hDlg, HWND hReadme) {
+        EXPECT_EQ("Vantrellis plug-ins\r\n\r\nThank you for installing.\r\n", ItemText(hReadme, IDC_README_EDIT));
+        EXPECT_EQ(hDlg, GetWindow(hReadme, GW_OWNER));
+        EXPECT_FALSE(IsWindowEnabled(hDlg)) << "the setup dialog waits for the readme";
+        SaveScreenshot(hReadme, "2-readme");
 
-    ASSERT_TRUE(ClickToClose(hReadme, IDOK));
-    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(hDlg) != FALSE; }));
-    EXPECT_EQ("&Install", ItemText(hDlg, IDOK));
-    PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(run.Ended(10000));
+        ASSERT_TRUE(ClickToClose(hReadme, IDOK));
+        EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(hDlg) != FALSE; }));
+        EXPECT_EQ("&Install", ItemText(hDlg, IDOK));
+        PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(run.Ended(10000));
+    });
 }
 
 namespace {
@@ -484,26 +485,23 @@ void PostReadmeRequests(HWND hDlg, int n) {
 // handled in turn, so the install request posted after them shows, once its
 // outcome is on the screen, that every one of them has been handled.
 TEST(EndToEnd, TheReadmeIsShownOncePerRunHoweverOftenItIsAskedFor) {
-    ReadmeOnScreen started;
-    ASSERT_TRUE(started.hDlg && started.hReadme);
-    const SetupRun& run = started.run;
-    HWND hDlg = started.hDlg, hReadme = started.hReadme;
+    WithReadmeOnScreen([&](const SetupRun& run, HWND hDlg, HWND hReadme) {
+        PostReadmeRequests(hDlg, 3000);  // while the readme is open
+        PostMessageA(hDlg, kInstallMessage, 0, 0);
+        ASSERT_TRUE(ButtonReads(hDlg, "&Engine"));
+        EXPECT_EQ(std::vector<HWND>{hReadme}, ReadmeDialogs(run.Id()));
+        ASSERT_TRUE(ClickToClose(hReadme, IDOK));
 
-    PostReadmeRequests(hDlg, 3000);  // while the readme is open
-    PostMessageA(hDlg, kInstallMessage, 0, 0);
-    ASSERT_TRUE(ButtonReads(hDlg, "&Engine"));
-    EXPECT_EQ(std::vector<HWND>{hReadme}, ReadmeDialogs(run.Id()));
-    ASSERT_TRUE(ClickToClose(hReadme, IDOK));
-
-    TempFolder engines;
-    TestEdition lb(engines);
-    PostMessageA(hDlg, kInstallMessage, 0, 0);
-    PostReadmeRequests(hDlg, 3000);  // after it, and during a pass
-    ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
-    EXPECT_TRUE(ReadmeDialogs(run.Id()).empty());
-    EXPECT_FALSE(run.Ended(0)) << "the program still runs";
-    PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(run.Ended(10000));
+        TempFolder engines;
+        TestEdition lb(engines);
+        PostMessageA(hDlg, kInstallMessage, 0, 0);
+        PostReadmeRequests(hDlg, 3000);  // after it, and during a pass
+        ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
+        EXPECT_TRUE(ReadmeDialogs(run.Id()).empty());
+        EXPECT_FALSE(run.Ended(0)) << "the program still runs";
+        PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(run.Ended(10000));
+    });
 }
 
 // Holding Enter down once pressed the button again with every repeat of the
@@ -616,22 +614,20 @@ private:
 // link, the setup dialog's link, "&Engine". waitFor(n) waits until the n-th
 // page has been opened.
 void OpenEveryPage(const std::function<void(size_t)>& waitFor) {
-    ReadmeOnScreen started;
-    ASSERT_TRUE(started.hDlg && started.hReadme);
-    const SetupRun& run = started.run;
-    HWND hDlg = started.hDlg, hReadme = started.hReadme;
-    Click(hReadme, IDC_LINK);
-    waitFor(1);
-    ASSERT_TRUE(ClickToClose(hReadme, IDOK));
-    Click(hDlg, IDC_LINK);
-    waitFor(2);
-    Click(hDlg, IDOK);
-    ASSERT_TRUE(ButtonReads(hDlg, "&Engine"));
-    Click(hDlg, IDOK);
-    ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
-    waitFor(3);
-    PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
-    EXPECT_TRUE(run.Ended(10000));
+    WithReadmeOnScreen([&](const SetupRun& run, HWND hDlg, HWND hReadme) {
+        Click(hReadme, IDC_LINK);
+        waitFor(1);
+        ASSERT_TRUE(ClickToClose(hReadme, IDOK));
+        Click(hDlg, IDC_LINK);
+        waitFor(2);
+        Click(hDlg, IDOK);
+        ASSERT_TRUE(ButtonReads(hDlg, "&Engine"));
+        Click(hDlg, IDOK);
+        ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
+        waitFor(3);
+        PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(run.Ended(10000));
+    });
 }
 }  // namespace
 
