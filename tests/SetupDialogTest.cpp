@@ -395,14 +395,6 @@ HWND ActiveWindowOf(DWORD threadId) {
     return info.hwndActive;
 }
 
-void PressEnterKey() {
-    INPUT keys[2] = {};
-    keys[0].type = keys[1].type = INPUT_KEYBOARD;
-    keys[0].ki.wVk = keys[1].ki.wVk = VK_RETURN;
-    keys[1].ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(2, keys, sizeof(INPUT));
-}
-
 // The threads of this process.
 std::set<DWORD> ProcessThreads() {
     std::set<DWORD> threads;
@@ -472,7 +464,7 @@ TEST_F(SetupDialogTest, ClosingTheReadmeGivesActivationBackToTheOpenBox) {
         ASSERT_TRUE(ClickToClose(hReadme, IDOK));
         WaitUntil([&] { return ActiveWindowOf(uiThread) != NULL; }, 2000);
         activeAfterReadme = ActiveWindowOf(uiThread);
-        PressEnterKey();
+        TypeKey(VK_RETURN);
         boxClosedByEnter = WaitUntil([&] { return !IsWindow(hBox); }, 3000);
         ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
         text = ItemText(hDlg, IDC_MESSAGE);
