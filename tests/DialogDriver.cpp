@@ -117,16 +117,20 @@ void TypeKey(WORD vk, WORD modifier) {
     SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
 }
 
-void HoldKey(WORD vk, int nRepeats) {
+void SendKey(WORD vk, DWORD flags) {
     INPUT input = {};
     input.type = INPUT_KEYBOARD;
     input.ki.wVk = vk;
+    input.ki.dwFlags = flags;
+    SendInput(1, &input, sizeof(INPUT));
+}
+
+void HoldKey(WORD vk, int nRepeats) {
     for (int i = 0; i <= nRepeats; ++i) {
-        SendInput(1, &input, sizeof(INPUT));
+        SendKey(vk);
         Sleep(kKeyRepeatMs);
     }
-    input.ki.dwFlags = KEYEVENTF_KEYUP;
-    SendInput(1, &input, sizeof(INPUT));
+    SendKey(vk, KEYEVENTF_KEYUP);
 }
 
 ThreadFreeze::ThreadFreeze(DWORD threadId)

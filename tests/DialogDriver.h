@@ -68,6 +68,8 @@ void BringToFront(HWND hWnd);
 void ClickAt(int x, int y, int nClicks = 1);
 // Types one key, with a modifier held (VK_MENU for Alt) when not 0.
 void TypeKey(WORD vk, WORD modifier = 0);
+// Sends one key event: the key goes down, or up with KEYEVENTF_KEYUP.
+void SendKey(WORD vk, DWORD flags = 0);
 // Holds a key down while the keyboard repeats it nRepeats times at its
 // fastest rate, then lets it go: every repeat comes as a key-down message
 // with the previous-state bit set, as from a real keyboard.

@@ -651,16 +651,6 @@ TEST(EndToEnd, EveryPageOpensInTheBrowserThroughTheDesktopShell) {
     }
 }
 
-namespace {
-void SendKey(WORD vk, DWORD flags) {
-    INPUT input = {};
-    input.type = INPUT_KEYBOARD;
-    input.ki.wVk = vk;
-    input.ki.dwFlags = flags;
-    SendInput(1, &input, sizeof(INPUT));
-}
-}  // namespace
-
 // Enter goes down on "&Install" and comes up in the failure box that the pass
 // opened: the next press of Enter is a press again, and retries.
 TEST(EndToEnd, EnterLetGoInABoxStillPressesTheButtonNextTime) {
@@ -670,7 +660,7 @@ TEST(EndToEnd, EnterLetGoInABoxStillPressesTheButtonNextTime) {
     HWND hDlg = run.SetupDialog();
     ASSERT_TRUE(hDlg);
     BringToFront(hDlg);
-    SendKey(VK_RETURN, 0);
+    SendKey(VK_RETURN);
     HWND hBox = WaitForFailureBox(run.Id());
     ASSERT_TRUE(hBox);
     BringToFront(hBox);
