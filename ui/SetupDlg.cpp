@@ -18,10 +18,7 @@
 
 CSetupDlg::CSetupDlg(CWnd* pParent)
     : CDpiDialog(IDD_SETUP_DIALOG, pParent),
-      // What LoadIconA does (a shared icon of the standard size), through the
-      // call the labels' cursor and the DPI icons already make.
-      m_hIcon(static_cast<HICON>(::LoadImageA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME), IMAGE_ICON, 0,
-                                              0, LR_DEFAULTSIZE | LR_SHARED))),
+      m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME))),
       m_nState(SETUP_STATE_READY),
       m_bInPass(false),
       m_bReadmeShown(false) {}
