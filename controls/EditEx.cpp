@@ -34,9 +34,7 @@ COLORREF CEditEx::SetBkColor(COLORREF crBk) {
     m_crBk = crBk;
     m_brBk.DeleteObject();
     CreateBkBrush();
-    // What InvalidateRect(NULL, TRUE) does, through the call the labels
-    // already make.
-    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE);
+    InvalidateRect(NULL, TRUE);
     return crPrevious;
 }
 
