@@ -47,17 +47,16 @@ bool ShellOpenFromDesktop(LPCSTR pszAddress) {
     auto pfnAlloc = GetSystemProc<BSTR WINAPI(const OLECHAR*)>("oleaut32.dll", "SysAllocString");
     auto pfnFree = GetSystemProc<void WINAPI(BSTR)>("oleaut32.dll", "SysFreeString");
     // The objects on the way from the shell's windows to its automation
-    // object, in one array: released in one loop, the last one first.
-    CInterface objects[9];
-    CInterface& windows = objects[0];
-    CInterface& desktop = objects[1];
-    CInterface& services = objects[2];
-    CInterface& browser = objects[3];
-    CInterface& view = objects[4];
-    CInterface& background = objects[5];
-    CInterface& folderView = objects[6];
-    CInterface& application = objects[7];
-    CInterface& shell = objects[8];
+    // object, released when the function returns, the last one first.
+    CInterface windows;
+    CInterface desktop;
+    CInterface services;
+    CInterface browser;
+    CInterface view;
+    CInterface background;
+    CInterface folderView;
+    CInterface application;
+    CInterface shell;
     VARIANT none = {};
     long hWnd = 0;
     if (!pfnCreate || !pfnAlloc || !pfnFree ||
