@@ -1,7 +1,8 @@
 #pragma once
 // Owners of what the system and the C run-time hand out (a registry key, a
-// file handle, memory from LocalAlloc or malloc, a C run-time file): each
-// closes or frees what it holds when it goes out of scope, on every path.
+// file handle, memory from LocalAlloc or malloc, a C run-time file, a COM
+// interface): each closes or frees what it holds when it goes out of scope,
+// on every path.
 // The GDI objects have theirs in platform/Gdi.h.
 #include <windows.h>
 #include <stdio.h>
@@ -69,4 +70,18 @@ private:
 class CStdFile : public CHandleOwner<FILE*, CloseStdFile> {
 public:
     CStdFile(LPCSTR pszPath, LPCSTR pszMode) : CHandleOwner(fopen(pszPath, pszMode)) {}
+};
+
+template <typename T>
+void ReleaseInterface(T* pInterface) {
+    pInterface->Release();
+}
+
+// A COM interface, released when the owner goes; -> calls its methods.
+template <typename T>
+class CInterface : public CHandleOwner<T*, ReleaseInterface<T>> {
+public:
+    T* operator->() const { return this->Get(); }
+    // Where QueryInterface and its kin, which take any interface, write it.
+    void** ReceiveVoid() { return reinterpret_cast<void**>(this->Receive()); }
 };

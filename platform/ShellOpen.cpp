@@ -10,35 +10,11 @@
 #include <shlguid.h>
 #include <shobjidl.h>
 
+#include "platform/Handles.h"
 #include "platform/StringConvert.h"
 #include "platform/SystemLibrary.h"
 
 namespace {
-// Releases the interface it holds; As gives it as the interface it was
-// asked for.
-class CInterface {
-public:
-    CInterface() : m_p(NULL) {}
-    ~CInterface() {
-        if (m_p)
-            m_p->Release();
-    }
-    CInterface(const CInterface&) = delete;
-    CInterface& operator=(const CInterface&) = delete;
-    template <class T>
-    T* As() const {
-        return static_cast<T*>(m_p);
-    }
-    template <class T>
-    T** Out() {
-        return reinterpret_cast<T**>(&m_p);
-    }
-    void** OutVoid() { return reinterpret_cast<void**>(&m_p); }
-
-private:
-    IUnknown* m_p;
-};
-
 // The desktop shell's own ShellExecute: the desktop's folder view hands out
 // the shell's automation object, which runs in the shell's process.
 bool ShellOpenFromDesktop(LPCSTR pszAddress) {
@@ -48,31 +24,27 @@ bool ShellOpenFromDesktop(LPCSTR pszAddress) {
     auto pfnFree = GetSystemProc<void WINAPI(BSTR)>("oleaut32.dll", "SysFreeString");
     // The objects on the way from the shell's windows to its automation
     // object, released when the function returns, the last one first.
-    CInterface windows;
-    CInterface desktop;
-    CInterface services;
-    CInterface browser;
-    CInterface view;
-    CInterface background;
-    CInterface folderView;
-    CInterface application;
-    CInterface shell;
+    CInterface<IShellWindows> windows;
+    CInterface<IDispatch> desktop;
+    CInterface<IServiceProvider> services;
+    CInterface<IShellBrowser> browser;
+    CInterface<IShellView> view;
+    CInterface<IDispatch> background;
+    CInterface<IShellFolderViewDual> folderView;
+    CInterface<IDispatch> application;
+    CInterface<IShellDispatch2> shell;
     VARIANT none = {};
     long hWnd = 0;
     if (!pfnCreate || !pfnAlloc || !pfnFree ||
-        FAILED(pfnCreate(CLSID_ShellWindows, NULL, CLSCTX_LOCAL_SERVER, IID_IShellWindows, windows.OutVoid())) ||
-        windows.As<IShellWindows>()->FindWindowSW(&none, &none, SWC_DESKTOP, &hWnd, SWFO_NEEDDISPATCH,
-                                                  desktop.Out<IDispatch>()) != S_OK ||
-        !desktop.As<IUnknown>() ||
-        FAILED(desktop.As<IUnknown>()->QueryInterface(IID_IServiceProvider, services.OutVoid())) ||
-        FAILED(services.As<IServiceProvider>()->QueryService(SID_STopLevelBrowser, IID_IShellBrowser,
-                                                             browser.OutVoid())) ||
-        FAILED(browser.As<IShellBrowser>()->QueryActiveShellView(view.Out<IShellView>())) || !view.As<IUnknown>() ||
-        FAILED(view.As<IShellView>()->GetItemObject(SVGIO_BACKGROUND, IID_IDispatch, background.OutVoid())) ||
-        FAILED(background.As<IUnknown>()->QueryInterface(IID_IShellFolderViewDual, folderView.OutVoid())) ||
-        FAILED(folderView.As<IShellFolderViewDual>()->get_Application(application.Out<IDispatch>())) ||
-        !application.As<IUnknown>() ||
-        FAILED(application.As<IUnknown>()->QueryInterface(IID_IShellDispatch2, shell.OutVoid())))
+        FAILED(pfnCreate(CLSID_ShellWindows, NULL, CLSCTX_LOCAL_SERVER, IID_IShellWindows, windows.ReceiveVoid())) ||
+        windows->FindWindowSW(&none, &none, SWC_DESKTOP, &hWnd, SWFO_NEEDDISPATCH, desktop.Receive()) != S_OK ||
+        !desktop.IsValid() || FAILED(desktop->QueryInterface(IID_IServiceProvider, services.ReceiveVoid())) ||
+        FAILED(services->QueryService(SID_STopLevelBrowser, IID_IShellBrowser, browser.ReceiveVoid())) ||
+        FAILED(browser->QueryActiveShellView(view.Receive())) || !view.IsValid() ||
+        FAILED(view->GetItemObject(SVGIO_BACKGROUND, IID_IDispatch, background.ReceiveVoid())) ||
+        FAILED(background->QueryInterface(IID_IShellFolderViewDual, folderView.ReceiveVoid())) ||
+        FAILED(folderView->get_Application(application.Receive())) || !application.IsValid() ||
+        FAILED(application->QueryInterface(IID_IShellDispatch2, shell.ReceiveVoid())))
         return false;
     VARIANT operation = {}, show = {};
     operation.vt = VT_BSTR;
@@ -81,7 +53,7 @@ bool ShellOpenFromDesktop(LPCSTR pszAddress) {
     show.lVal = SW_SHOWNORMAL;
     BSTR bstrAddress = pfnAlloc(AnsiToWide(pszAddress));
     bool bOpened = bstrAddress && operation.bstrVal &&
-                   SUCCEEDED(shell.As<IShellDispatch2>()->ShellExecute(bstrAddress, none, none, operation, show));
+                   SUCCEEDED(shell->ShellExecute(bstrAddress, none, none, operation, show));
     pfnFree(bstrAddress);
     pfnFree(operation.bstrVal);
     return bOpened;
