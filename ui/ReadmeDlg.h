@@ -23,10 +23,7 @@ protected:
     // head when it is large, see CReadmeText), the caret at the start.
     BOOL LoadReadme(LPCSTR pszFileName);
 
-    // Members near the start of the dialog take the shorter addresses: the
-    // icon's handle and the edit, which the code reaches into most, come
-    // before the large link.
-    CDialogIcon m_icon;
-    CEditEx m_editReadme;
     CStaticEx m_stLink;
+    CEditEx m_editReadme;
+    CDialogIcon m_icon;
 };
