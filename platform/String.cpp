@@ -142,7 +142,7 @@ int CStringT<T>::Compare(PCXSTR psz) const {
 
 template <typename T>
 T* CStringT<T>::GetBuffer(int nMinLength) {
-    if (!Reserve(static_cast<UINT>(nMinLength))) {
+    if (nMinLength < 0 || !Reserve(nMinLength)) {
         Lose();
         return NULL;
     }
@@ -151,10 +151,9 @@ T* CStringT<T>::GetBuffer(int nMinLength) {
 
 template <typename T>
 void CStringT<T>::ReleaseBuffer(int nNewLength) {
-    // Unsigned: a negative length is out of range too. Without a buffer every
-    // length is, and the shared empty or lost text keeps its length of 0 and
-    // its terminator.
-    if (static_cast<UINT>(nNewLength) >= static_cast<UINT>(m_nCapacity))
+    // Without a buffer every length is out of range, and the shared empty or
+    // lost text keeps its length of 0 and its terminator.
+    if (nNewLength < 0 || nNewLength >= m_nCapacity)
         nNewLength = TextLength(m_pszData);
     m_nLength = nNewLength;
     m_pszData[m_nLength] = 0;
@@ -181,15 +180,15 @@ void CStringT<T>::Append(PCXSTR psz, int nLength) {
     if (nLength <= 0)
         return;
     // The source may lie in this string's own buffer, which growing moves.
-    UINT_PTR nOffset = reinterpret_cast<UINT_PTR>(psz) - reinterpret_cast<UINT_PTR>(m_pszData);
-    bool bOwn = nOffset < static_cast<UINT_PTR>(m_nCapacity) * sizeof(T);
+    bool bOwn = psz >= m_pszData && psz < m_pszData + m_nCapacity;
+    INT_PTR nOffset = bOwn ? psz - m_pszData : 0;
     // Unsigned: two lengths under 2^31 never wrap.
     if (!Reserve(static_cast<UINT>(m_nLength) + nLength)) {
         Lose();
         return;
     }
     if (bOwn)
-        psz = m_pszData + nOffset / sizeof(T);
+        psz = m_pszData + nOffset;
     memmove(m_pszData + m_nLength, psz, nLength * sizeof(T));
     m_nLength += nLength;
     m_pszData[m_nLength] = 0;
