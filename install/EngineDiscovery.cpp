@@ -24,9 +24,8 @@ CString ExpandFolder(LPCSTR pszFolder) {
     DWORD nBuffer = nSize + 1;
     CHeapBuffer buffer(nBuffer);
     DWORD nExpanded = buffer.Get() ? ::ExpandEnvironmentStringsA(pszFolder, buffer.Get(), nBuffer) : 0;
-    // A result larger than the buffer is the size a changed variable needs;
-    // 0, a failure, wraps round to the largest value.
-    if (nExpanded - 1 >= nBuffer)
+    // A result larger than the buffer is the size a changed variable needs.
+    if (nExpanded == 0 || nExpanded > nBuffer)
         return CString();
     buffer.Get()[nBuffer - 1] = 0;
     return CString(buffer.Get());
