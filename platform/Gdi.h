@@ -1,24 +1,22 @@
 #pragma once
 // Owners of GDI objects and of a paint scope. Each deletes what it holds when
-// it goes; Attach hands a handle over, Detach takes it back without deleting.
+// it goes; Attach hands a handle over.
 #include <windows.h>
 
-class CGdiObject {
+// Holds one GDI object of type T (a font, a brush) and deletes it when the
+// owner goes or another one is attached. Never copied.
+template <typename T>
+class CGdiOwner {
 public:
-    CGdiObject() : m_hObject(NULL) {}
-    ~CGdiObject() { DeleteObject(); }
-    CGdiObject(const CGdiObject&) = delete;
-    CGdiObject& operator=(const CGdiObject&) = delete;
+    CGdiOwner() : m_hObject(NULL) {}
+    ~CGdiOwner() { DeleteObject(); }
+    CGdiOwner(const CGdiOwner&) = delete;
+    CGdiOwner& operator=(const CGdiOwner&) = delete;
 
-    BOOL Attach(HGDIOBJ hObject) {
+    BOOL Attach(T hObject) {
         DeleteObject();
         m_hObject = hObject;
         return hObject != NULL;
-    }
-    HGDIOBJ Detach() {
-        HGDIOBJ hObject = m_hObject;
-        m_hObject = NULL;
-        return hObject;
     }
     BOOL DeleteObject() {
         if (!m_hObject)
@@ -27,20 +25,20 @@ public:
         m_hObject = NULL;
         return bDeleted;
     }
+    operator T() const { return m_hObject; }
 
-    HGDIOBJ m_hObject;
+private:
+    T m_hObject;
 };
 
-class CFont : public CGdiObject {
+class CFont : public CGdiOwner<HFONT> {
 public:
     BOOL CreateFromLogFont(const LOGFONTA* pLogFont) { return Attach(::CreateFontIndirectA(pLogFont)); }
-    operator HFONT() const { return static_cast<HFONT>(m_hObject); }
 };
 
-class CBrush : public CGdiObject {
+class CBrush : public CGdiOwner<HBRUSH> {
 public:
     BOOL CreateSolidBrush(COLORREF cr) { return Attach(::CreateSolidBrush(cr)); }
-    operator HBRUSH() const { return static_cast<HBRUSH>(m_hObject); }
 };
 
 // BeginPaint in the constructor, EndPaint in the destructor.
