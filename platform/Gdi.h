@@ -44,16 +44,17 @@ public:
 // BeginPaint in the constructor, EndPaint in the destructor.
 class CPaintDC {
 public:
-    explicit CPaintDC(HWND hWnd) : m_hWnd(hWnd) { m_hDC = ::BeginPaint(hWnd, &m_ps); }
+    explicit CPaintDC(HWND hWnd) : m_hWnd(hWnd), m_hDC(::BeginPaint(hWnd, &m_ps)) {}
     ~CPaintDC() { ::EndPaint(m_hWnd, &m_ps); }
     CPaintDC(const CPaintDC&) = delete;
     CPaintDC& operator=(const CPaintDC&) = delete;
 
-    HDC m_hDC;
-    PAINTSTRUCT m_ps;
+    HDC Get() const { return m_hDC; }
 
 private:
     HWND m_hWnd;
+    PAINTSTRUCT m_ps;
+    HDC m_hDC;
 };
 
 // GetDC in the constructor, ReleaseDC in the destructor; a null window gives

@@ -104,14 +104,14 @@ bool CSetupDlg::OnPaint() {
     if (!IsIconic())
         return false;
     CPaintDC dc(m_hWnd);
-    SendMsg(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.m_hDC), 0);
+    SendMsg(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc.Get()), 0);
     int cxIcon = ::GetSystemMetrics(SM_CXICON);
     int cyIcon = ::GetSystemMetrics(SM_CYICON);
     RECT rect;
     GetClientRect(&rect);  // its left and top are always 0
     int x = (rect.right - cxIcon + 1) / 2;
     int y = (rect.bottom - cyIcon + 1) / 2;
-    ::DrawIcon(dc.m_hDC, x, y, m_hIcon);
+    ::DrawIcon(dc.Get(), x, y, m_hIcon);
     return true;
 }
 
