@@ -1,14 +1,14 @@
 // The process's entry point in the gcc and clang builds, the code Windows
 // runs first; it calls WinMain (platform/WinMain.cpp). It takes the place of
 // mingw-w64's start-up objects, which bring their own exception filter,
-// thread-local storage support, argument parsing and unwind tables: several
-// kilobytes that setup.exe never uses. What the program needs of them is done
-// here: the C run-time is set up for a windowed program, the static
-// constructors run, WinMain gets what Windows documents it gets, and exit()
-// runs the static destructors (registered with atexit by the constructors)
-// and ends the process with WinMain's result. msvcrt.dll initialises itself
-// when it is loaded; the rest of that start-up code serves what the program
-// does not have (thread-local data, floating point, main's arguments).
+// thread-local storage support, argument parsing and unwind tables, none of
+// which setup.exe uses. What the program needs of them is done here: the C
+// run-time is set up for a windowed program, the static constructors run,
+// WinMain gets what Windows documents it gets, and exit() runs the static
+// destructors (registered with atexit by the constructors) and ends the
+// process with WinMain's result. msvcrt.dll initialises itself when it is
+// loaded; the rest of that start-up code serves what the program does not
+// have (thread-local data, floating point, main's arguments).
 // Built without the stack protector: the canary is seeded by one of the
 // constructors run here.
 #include <windows.h>

@@ -11,8 +11,7 @@
 
 extern "C" {
 // Zero until the static constructor below seeds it, which only the frames
-// of earlier constructors see, each whole; left to the loader's zeroed data,
-// it keeps setup.exe free of a section of initialised data, 512 bytes.
+// of earlier constructors see, each whole.
 uintptr_t __stack_chk_guard;
 
 // A protected frame was overwritten: end at once, with the code Windows uses

@@ -26,9 +26,8 @@ void MakeUnicodeEdit(HWND hDlg, int nID) {
     HWND hOld = ::GetDlgItem(hDlg, nID);
     if (!hOld || ::IsWindowUnicode(hOld))
         return;
-    // Styles and font read the same through the ANSI functions that the
-    // rest of the program imports; the instance is the one the dialog was
-    // made with.
+    // Styles and font read the same through the ANSI functions; the instance
+    // is the one the dialog was made with.
     RECT rect;
     ::GetWindowRect(hOld, &rect);
     ::MapWindowPoints(NULL, hDlg, reinterpret_cast<POINT*>(&rect), 2);
