@@ -275,3 +275,35 @@ TEST(FindEngine, AnExpansionGetsTheRoomTheAnsiFormAsksFor) {
     EXPECT_TRUE(GetActionsDir());
     EXPECT_EQ(std::string(drive) + "\\Rules\\", static_cast<LPCSTR>(g_strActionsDir));
 }
+
+namespace {
+// What the stand-in below returns from the call that fills the buffer.
+DWORD g_dwExpandFillResult = 0;
+
+// ExpandEnvironmentStringsA that asks for a buffer of 64 characters and then
+// writes a piece of a folder into it without expanding it whole.
+DWORD WINAPI PartialExpandA(LPCSTR, LPSTR pszBuffer, DWORD nSize) {
+    if (!pszBuffer)
+        return 64;
+    lstrcpynA(pszBuffer, "C:\\Part", nSize);
+    return g_dwExpandFillResult;
+}
+}  // namespace
+
+TEST(FindEngine, AnExpansionThatFailsOrOutgrowsItsBufferGivesNoFolder) {
+    const struct {
+        const char* name;
+        DWORD dwFillResult;
+    } cases[] = {
+        {"the expansion fails", 0},
+        {"a variable grew between the two calls", 200},
+    };
+    TestRegKey key(g_engineTable[0].pszRegKey);
+    key.SetRaw("Directory", std::string("%SystemDrive%\\Eng") + '\0', REG_EXPAND_SZ);
+    for (const auto& c : cases) {
+        g_dwExpandFillResult = c.dwFillResult;
+        KernelImportPatch patch("ExpandEnvironmentStringsA", reinterpret_cast<ULONG_PTR>(&PartialExpandA));
+        ASSERT_TRUE(patch.Patched());
+        EXPECT_FALSE(FindEngine(0)) << c.name;
+    }
+}
