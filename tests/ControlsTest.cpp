@@ -137,7 +137,9 @@ TEST(CStaticEx, SettersRepaintBeforeTheyReturn) {
     label.SetTextColor(RGB(255, 0, 0));
     EXPECT_TRUE(HasPixelNear(label.m_hWnd, RGB(255, 0, 0))) << "SetTextColor repainted in the new colour";
 
+    HFONT hPlain = label.GetFont();
     label.SetUnderline(TRUE);
+    EXPECT_EQ(0u, GetObjectType(hPlain)) << "the font without the underline is deleted";
     const InkTest red = InkOf(RGB(255, 0, 0));
     Pixels shown = WindowPixels(label.m_hWnd);
     EXPECT_GE(LongestInkRun(shown, red) * 10, FindInk(shown, red).Width() * 9) << "SetUnderline repainted";
