@@ -15,6 +15,7 @@
 #include "install/SharedPaths.h"
 #include "install/InstallFlags.h"
 #include "resource.h"
+#include "ui/HomePageLink.h"
 #include "ui/InstallOutcome.h"
 #include "ui/ReadmeDlg.h"
 #include "ui/SetupDlg.h"
@@ -155,6 +156,47 @@ TEST_F(SetupDialogTest, FinishEndsTheDialogWithOk) {
         Press(hDlg, IDOK);
     });
     EXPECT_EQ(IDOK, result);
+}
+
+// The caption, the task bar and the minimised window show the program's own
+// icon at the system's standard size: the shared one LoadIconA gives.
+TEST_F(SetupDialogTest, ShowsTheProgramIcon) {
+    HICON hProgramIcon = LoadIconA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDR_MAINFRAME));
+    ASSERT_TRUE(hProgramIcon);
+    CSetupDlg dlg;
+    app.m_pMainWnd = &dlg;
+    LRESULT captionIcon = 0, minimisedIcon = 0;
+    RunWithUser(dlg, [&] {
+        HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_FILE);
+        ASSERT_TRUE(hDlg);
+        captionIcon = SendMessageA(hDlg, WM_GETICON, ICON_BIG, 0);
+        minimisedIcon = SendMessageA(hDlg, WM_QUERYDRAGICON, 0, 0);
+        PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(reinterpret_cast<LRESULT>(hProgramIcon), captionIcon);
+    EXPECT_EQ(reinterpret_cast<LRESULT>(hProgramIcon), minimisedIcon);
+}
+
+// Over the home-page link, which both dialogs set up alike, the program's own
+// link cursor shows at the system's standard size: the shared one LoadCursorA
+// gives.
+TEST(HomePageLink, ShowsTheProgramsLinkCursor) {
+    HCURSOR hLinkCursor = LoadCursorA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDC_LINK_CURSOR));
+    ASSERT_TRUE(hLinkCursor);
+    HWND hDlg = CreateDialogParamA(GetModuleHandleA(NULL), MAKEINTRESOURCEA(IDD_SETUP_DIALOG), NULL, NULL, 0);
+    ASSERT_TRUE(hDlg);
+    HCURSOR hArrow = LoadCursorA(NULL, MAKEINTRESOURCEA(32512));
+    {
+        CStaticEx link;
+        link.SubclassWindow(GetDlgItem(hDlg, IDC_LINK));
+        SetUpHomePageLink(link);
+        SetCursor(hArrow);
+        EXPECT_TRUE(SendMessageA(link.m_hWnd, WM_SETCURSOR, reinterpret_cast<WPARAM>(link.m_hWnd),
+                                 MAKELPARAM(HTCLIENT, WM_MOUSEMOVE)));
+        EXPECT_EQ(hLinkCursor, GetCursor());
+    }
+    SetCursor(hArrow);
+    DestroyWindow(hDlg);
 }
 
 TEST_F(SetupDialogTest, ACopyFailureOffersAnotherTry) {
