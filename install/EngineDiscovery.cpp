@@ -155,8 +155,11 @@ BOOL FindEngine(int nRow) {
     CRegKey key;
     if (key.Open(HKEY_LOCAL_MACHINE, entry.pszRegKey, KEY_READ) != ERROR_SUCCESS)
         return FALSE;
+    // The registry names the edition's folder: a folder that is not a full
+    // path (an empty one included) would be taken from the current folder,
+    // which is no edition's.
     CString strFolder = ReadDirectoryValue(key);
-    if (strFolder.IsEmpty())
+    if (!IsFullPath(strFolder))
         return FALSE;
     MakePath(strFolder, entry.pszIniFile, g_strIniPath);
     return TRUE;

@@ -13,8 +13,10 @@ struct ENGINE_ENTRY {
 // The editions, in the order the install pass serves them, and a null row.
 extern const ENGINE_ENTRY g_engineTable[];
 
-// TRUE when the edition of row nRow has a non-empty folder in its registry
-// value "Directory"; g_strIniPath then holds the path of its INI file.
+// TRUE when the edition of row nRow has a full path ("C:\...",
+// "\\server\share\...") as the folder in its registry value "Directory";
+// g_strIniPath then holds the path of its INI file. Any other folder is no
+// edition, as a missing one is.
 BOOL FindEngine(int nRow);
 // TRUE when the INI file names an actions (restrictions) folder; the target
 // string then holds it, ending with a backslash, its environment variables

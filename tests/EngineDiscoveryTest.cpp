@@ -50,10 +50,10 @@ struct RegistryCase {
 }  // namespace
 
 TEST(FindEngine, ReadsTheRegistryFolder) {
-    const std::string withNul = std::string("C:\\Program Files\\Engine") + '\0';
+    auto text = [](const char* folder) { return std::string(folder) + '\0'; };  // as the registry stores it
     const RegistryCase cases[] = {
-        {"folder", true, true, withNul, TRUE, "C:\\Program Files\\Engine\\vx2lb.ini"},
-        {"folder with backslash", true, true, std::string("C:\\Program Files\\Engine\\") + '\0', TRUE,
+        {"folder", true, true, text("C:\\Program Files\\Engine"), TRUE, "C:\\Program Files\\Engine\\vx2lb.ini"},
+        {"folder with backslash", true, true, text("C:\\Program Files\\Engine\\"), TRUE,
          "C:\\Program Files\\Engine\\vx2lb.ini"},
         {"stored without NUL", true, true, "D:\\Eng", TRUE, "D:\\Eng\\vx2lb.ini"},
         {"text ends at its first NUL", true, true, std::string("D:\\A\0junk", 9), TRUE, "D:\\A\\vx2lb.ini"},
@@ -61,6 +61,15 @@ TEST(FindEngine, ReadsTheRegistryFolder) {
         {"no bytes at all", true, true, "", FALSE, "unchanged"},
         {"no value", true, false, "", FALSE, "unchanged"},
         {"no key", false, false, "", FALSE, "unchanged"},
+        {"a share", true, true, text("\\\\server\\share\\Eng"), TRUE, "\\\\server\\share\\Eng\\vx2lb.ini"},
+        {"a forward slash after the drive", true, true, text("D:/Eng"), TRUE, "D:/Eng\\vx2lb.ini"},
+        // Folders that would be taken from the current folder: no edition.
+        {"a bare name", true, true, text("releng"), FALSE, "unchanged"},
+        {"a name below the current folder", true, true, text(".\\releng\\"), FALSE, "unchanged"},
+        {"a parent of the current folder", true, true, text("..\\releng"), FALSE, "unchanged"},
+        {"the current drive's root", true, true, text("\\releng"), FALSE, "unchanged"},
+        {"a drive's current folder", true, true, text("C:releng"), FALSE, "unchanged"},
+        {"a drive alone", true, true, text("C:"), FALSE, "unchanged"},
     };
     for (const RegistryCase& c : cases) {
         SCOPED_TRACE(c.what);
@@ -83,18 +92,21 @@ TEST(FindEngine, ExpandsAnExpandableFolderAndTakesAPlainOneAsItIs) {
     const struct {
         DWORD type;
         const char* folder;
-        std::string iniPath;
+        std::string iniPath;  // empty: no edition
     } cases[] = {
         {REG_EXPAND_SZ, "%SystemDrive%\\Eng", std::string(drive) + "\\Eng\\vx2lb.ini"},
         {REG_EXPAND_SZ, "D:\\Plain", "D:\\Plain\\vx2lb.ini"},
-        {REG_SZ, "%SystemDrive%\\Eng", "%SystemDrive%\\Eng\\vx2lb.ini"},
+        {REG_SZ, "D:\\%SystemDrive%\\Eng", "D:\\%SystemDrive%\\Eng\\vx2lb.ini"},
+        // Not full paths, as they are written or once expanded.
+        {REG_SZ, "%SystemDrive%\\Eng", ""},
+        {REG_EXPAND_SZ, "%SETUP_TEST_UNSET%\\Eng", ""},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.folder);
         TestRegKey key(g_engineTable[0].pszRegKey);
         key.SetRaw("Directory", std::string(c.folder) + '\0', c.type);
         g_strIniPath.Empty();
-        EXPECT_TRUE(FindEngine(0));
+        EXPECT_EQ(!c.iniPath.empty(), FindEngine(0) != FALSE);
         EXPECT_EQ(c.iniPath, static_cast<LPCSTR>(g_strIniPath));
     }
 }

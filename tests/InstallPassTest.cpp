@@ -334,6 +334,39 @@ TEST_F(InstallPassTest, ASetupFolderWithoutAUsableNameIsAFailureWithItsBox) {
     }
 }
 
+TEST_F(InstallPassTest, ARegistryFolderThatIsNotAFullPathIsNoEdition) {
+    // The current folder holds what such a folder would lead to: an INI file
+    // that names an actions folder beside it and a restrictions folder
+    // elsewhere.
+    PackageActions();
+    WriteFile(temp / "restrictions\\res.dll", "res");
+    const std::string cwd = temp / "cwd\\";
+    const std::string elsewhere = temp / "elsewhere\\";
+    WriteFile(cwd + "releng\\vx2lb.ini", TestEdition::IniText("act", elsewhere + "res"));
+    const std::string folders[] = {"releng", ".\\releng\\", cwd.substr(0, 2) + "releng"};
+    for (const std::string& folder : folders) {
+        SCOPED_TRACE(folder);
+        TestRegKey key(g_engineTable[0].pszRegKey);
+        key.SetString("Directory", folder);
+
+        DWORD flags = 0;
+        std::vector<SeenMessageBox> boxes;
+        {
+            CurrentFolderScope current(cwd);
+            ASSERT_TRUE(current.Set());
+            MessageBoxCloser closer(kBoxCaption);
+            InstallPackages(flags);
+            boxes = closer.Stop();
+        }
+
+        EXPECT_EQ(SETUP_ACTIONS_PENDING | SETUP_RESTRICTIONS_PENDING, flags) << "passed over as a missing key is";
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_TRUE(recorder.reports.empty());
+        EXPECT_FALSE(FolderExists(cwd + "releng\\act")) << "nothing lands below the current folder";
+        EXPECT_FALSE(FolderExists(elsewhere)) << "the INI file there is not read";
+    }
+}
+
 TEST(DirectoryExists, TellsFoldersFromFilesAndNothing) {
     TempFolder temp;
     WriteFile(temp / "file.txt", "x");
