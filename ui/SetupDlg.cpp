@@ -133,7 +133,7 @@ void CSetupDlg::OnSetupInstall() {
     ShowPassLabels(TRUE);
     m_btnAction.SetWindowText(SETUP_CAPTION_INSTALL);
 
-    DWORD flags;  // the pass resets it first
+    DWORD flags = 0;
     InstallPackages(flags);
 
     ShowPassLabels(FALSE);
