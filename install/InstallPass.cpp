@@ -46,6 +46,10 @@ void InstallPackages(DWORD& flags) {
     const DWORD dwPackage = flags;
 
     for (int nRow = 0; g_engineTable[nRow].pszRegKey; ++nRow) {
+        // Nothing found for an earlier edition may stand for this one.
+        g_strIniPath.Empty();
+        g_strActionsDir.Empty();
+        g_strRestrictionsDir.Empty();
         if (!FindEngine(nRow))
             continue;
         if ((dwPackage & SETUP_ACTIONS_PENDING) && GetActionsDir()) {

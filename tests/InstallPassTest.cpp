@@ -367,6 +367,21 @@ TEST_F(InstallPassTest, ARegistryFolderThatIsNotAFullPathIsNoEdition) {
     }
 }
 
+TEST_F(InstallPassTest, AnEditionsPathsDoNotOutliveItsTurn) {
+    // Only the first row is installed: the rows after it find nothing, and
+    // nothing of the first may be left standing for them.
+    PackageActions();
+    WriteFile(temp / "restrictions\\res.dll", "res");
+    TestEdition edition(0, Edition("lb"), Edition("lb") + "act", Edition("lb") + "res");
+    DWORD flags = 0;
+    InstallPackages(flags);
+    EXPECT_EQ(0u, flags);
+    EXPECT_TRUE(FileExists(Edition("lb") + "res\\res.dll"));
+    EXPECT_STREQ("", g_strIniPath);
+    EXPECT_STREQ("", g_strActionsDir);
+    EXPECT_STREQ("", g_strRestrictionsDir);
+}
+
 TEST(DirectoryExists, TellsFoldersFromFilesAndNothing) {
     TempFolder temp;
     WriteFile(temp / "file.txt", "x");
