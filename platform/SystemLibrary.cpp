@@ -4,7 +4,6 @@ HMODULE LoadSystemLibrary(LPCSTR pszName) {
     HMODULE hModule = ::LoadLibraryExA(pszName, NULL, LOAD_LIBRARY_SEARCH_SYSTEM32);
     // Systems without the search flags refuse them; the program's folder is
     // then searched too, but the manifest's assemblies come first there.
-    // Without flags the call is LoadLibraryA's, one entry point fewer.
     if (!hModule && ::GetLastError() == ERROR_INVALID_PARAMETER)
         hModule = ::LoadLibraryExA(pszName, NULL, 0);
     return hModule;
