@@ -2,6 +2,7 @@
 #include <gtest/gtest.h>
 
 #include "InstallFixture.h"
+#include "KernelImportPatch.h"
 #include "install/SharedPaths.h"
 #include "install/EngineDiscovery.h"
 
@@ -201,51 +202,6 @@ TEST(GetTargetDirs, AFolderThatIsNotAFullPathLiesInTheEditionsFolder) {
 }
 
 namespace {
-// Points this program's import of a kernel32 function at a stand-in while
-// the object lives.
-class KernelImportPatch {
-public:
-    KernelImportPatch(const char* function, ULONG_PTR standIn) {
-        BYTE* base = reinterpret_cast<BYTE*>(GetModuleHandleA(NULL));
-        const IMAGE_NT_HEADERS* nt =
-            reinterpret_cast<const IMAGE_NT_HEADERS*>(base + reinterpret_cast<IMAGE_DOS_HEADER*>(base)->e_lfanew);
-        const IMAGE_DATA_DIRECTORY& imports = nt->OptionalHeader.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
-        for (auto* dll = reinterpret_cast<IMAGE_IMPORT_DESCRIPTOR*>(base + imports.VirtualAddress); dll->Name; ++dll) {
-            if (lstrcmpiA(reinterpret_cast<char*>(base + dll->Name), "kernel32.dll") != 0)
-                continue;
-            auto* name = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->OriginalFirstThunk);
-            auto* slot = reinterpret_cast<IMAGE_THUNK_DATA*>(base + dll->FirstThunk);
-            for (; name->u1.AddressOfData; ++name, ++slot) {
-                if (IMAGE_SNAP_BY_ORDINAL(name->u1.Ordinal))
-                    continue;
-                auto* byName = reinterpret_cast<IMAGE_IMPORT_BY_NAME*>(base + name->u1.AddressOfData);
-                if (strcmp(reinterpret_cast<char*>(byName->Name), function) == 0)
-                    m_pSlot = reinterpret_cast<ULONG_PTR*>(&slot->u1.Function);
-            }
-        }
-        if (m_pSlot)
-            m_saved = Swap(standIn);
-    }
-    ~KernelImportPatch() {
-        if (m_pSlot)
-            Swap(m_saved);
-    }
-    bool Patched() const { return m_pSlot != NULL; }
-
-private:
-    ULONG_PTR Swap(ULONG_PTR value) {
-        DWORD protect = 0;
-        VirtualProtect(m_pSlot, sizeof(*m_pSlot), PAGE_READWRITE, &protect);
-        ULONG_PTR old = *m_pSlot;
-        *m_pSlot = value;
-        VirtualProtect(m_pSlot, sizeof(*m_pSlot), protect, &protect);
-        return old;
-    }
-
-    ULONG_PTR* m_pSlot = NULL;
-    ULONG_PTR m_saved = 0;
-};
-
 // ExpandEnvironmentStringsA as its documentation allows it to be: asked for
 // the size, it gives the text's length and its terminator; it fills only a
 // buffer of one character more than that. Wine's fills a buffer of just that
