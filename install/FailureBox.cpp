@@ -8,20 +8,16 @@
 #include "res/Settings.h"
 
 namespace {
-// Room for a system text of a few lines and its " (0x...)" suffix; a longer
-// text is cut there, the suffix kept.
-const int kErrorTextSize = 300;
-
 // The box for both forms: a format with one path and the system's text for
 // the code or, with a second path, with two. A format takes what it names;
 // the text for the code after a single path is its second argument, and the
 // third then goes unread.
 void FlagAndShow(HWND hMainWnd, LPCSTR pszFormat, LPCSTR pszPath, LPCSTR pszSecondPath, DWORD dwError,
                  DWORD& flags) {
-    char szError[kErrorTextSize];
-    FormatSystemError(dwError, szError, kErrorTextSize);
+    CString strError = FormatSystemError(dwError);
+    LPCSTR pszError = strError;
     CString strMessage;
-    strMessage.Format(pszFormat, pszPath, pszSecondPath ? pszSecondPath : szError, szError);
+    strMessage.Format(pszFormat, pszPath, pszSecondPath ? pszSecondPath : pszError, pszError);
     flags |= SETUP_COPY_FAILED;
     ::MessageBoxA(hMainWnd, strMessage, SETUP_MESSAGE_CAPTION, MB_OK);
 }

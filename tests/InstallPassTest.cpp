@@ -31,11 +31,7 @@ protected:
 };
 
 // The system's text for a code, as the boxes show it after "error: ".
-std::string ErrorText(DWORD code) {
-    char error[300];
-    FormatSystemError(code, error, 300);
-    return error;
-}
+std::string ErrorText(DWORD code) { return static_cast<LPCSTR>(FormatSystemError(code)); }
 
 // What a package holds beside the setup folder.
 enum PackageTrees {
