@@ -2,7 +2,6 @@
 
 #include <windows.h>
 
-#include "platform/Path.h"
 #include "platform/SystemLibrary.h"
 
 namespace {
@@ -11,19 +10,6 @@ namespace {
 // order says. A DLL already loaded is taken by name, so these are loaded now
 // by their full paths.
 const char* const kLoadedByName[] = {"uxtheme.dll", "msimg32.dll"};
-
-void LoadFromSystemFolder(LPCSTR pszName) {
-    char szFolder[MAX_PATH];
-    UINT nLength = ::GetSystemDirectoryA(szFolder, MAX_PATH);
-    if (nLength == 0 || nLength >= MAX_PATH)
-        return;
-    // Stays loaded for the rest of the run, so that later loads reuse it. Its
-    // own imports are looked for in its folder first, also on systems that
-    // cannot restrict the search.
-    CString strPath;
-    MakePath(szFolder, pszName, strPath);
-    ::LoadLibraryExA(strPath, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
-}
 }  // namespace
 
 void RestrictDllSearchPath() {
@@ -34,5 +20,5 @@ void RestrictDllSearchPath() {
     // Also takes the current folder out of the search order.
     ::SetDllDirectoryA("");
     for (const char* pszName : kLoadedByName)
-        LoadFromSystemFolder(pszName);
+        LoadSystemLibrary(pszName);
 }

@@ -1,15 +1,15 @@
 #include "platform/SystemLibrary.h"
 
+#include "platform/Path.h"
+
 HMODULE LoadSystemLibrary(LPCSTR pszName) {
-    HMODULE hModule = ::LoadLibraryExA(pszName, NULL, LOAD_LIBRARY_SEARCH_SYSTEM32);
-    // Systems without the search flags refuse them; the program's folder is
-    // then searched too, but the manifest's assemblies come first there.
-    if (!hModule && ::GetLastError() == ERROR_INVALID_PARAMETER)
-        hModule = ::LoadLibraryExA(pszName, NULL, 0);
-    return hModule;
+    char szFolder[MAX_PATH];
+    UINT nLength = ::GetSystemDirectoryA(szFolder, MAX_PATH);
+    if (nLength == 0 || nLength >= MAX_PATH)
+        return NULL;
+    CString strPath;
+    MakePath(szFolder, pszName, strPath);
+    return ::LoadLibraryExA(strPath, NULL, LOAD_WITH_ALTERED_SEARCH_PATH);
 }
 
-FARPROC GetSystemProc(LPCSTR pszLibrary, LPCSTR pszProc) {
-    HMODULE hModule = LoadSystemLibrary(pszLibrary);
-    return hModule ? ::GetProcAddress(hModule, pszProc) : NULL;
-}
+HMODULE LoadCommonControls() { return ::LoadLibraryA("comctl32.dll"); }

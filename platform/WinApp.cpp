@@ -41,7 +41,7 @@ HINSTANCE AfxGetResourceHandle() { return AfxGetInstanceHandle(); }
 // is looked for beside the program before the program can restrict the
 // search. They stay loaded, since the controls' window classes live in them.
 BOOL Enable3dControlsStatic() {
-    auto pfnInit = GetSystemProc<BOOL WINAPI(const INITCOMMONCONTROLSEX*)>("comctl32.dll", "InitCommonControlsEx");
+    auto pfnInit = GetProc<BOOL WINAPI(const INITCOMMONCONTROLSEX*)>(LoadCommonControls(), "InitCommonControlsEx");
     INITCOMMONCONTROLSEX init = {sizeof(init), ICC_STANDARD_CLASSES | ICC_WIN95_CLASSES};
     return pfnInit && pfnInit(&init);
 }

@@ -1,7 +1,8 @@
 // The two pieces of the protection on their own, in a probe program: a DLL
 // planted beside it is not loaded once the search path is restricted, nor by
-// the loader of the program's run-time DLLs, even where the system would
-// prefer a native DLL of that name. PlantedDllTest checks setup.exe itself.
+// the loader of the program's run-time DLLs (also on a system whose loader
+// knows no search flags), even where the system would prefer a native DLL of
+// that name. PlantedDllTest checks setup.exe itself.
 #include <gtest/gtest.h>
 
 #include "TestSupport.h"
@@ -30,6 +31,7 @@ TEST(DllSearchPath, PlantedDllIsLoadedOnlyWithoutProtection) {
         {"", 1, "without protection the planted DLL is found first"},
         {"protect", 0, "a restricted search path takes the system's DLL"},
         {"system", 0, "the program's own run-time loads take the system's DLL"},
+        {"system-old-loader", 0, "so do they where the loader refuses the search flags"},
     };
     for (const auto& row : kCases) {
         EXPECT_EQ(row.planted, RunProbe(folder.Path(), row.argument)) << row.why;
