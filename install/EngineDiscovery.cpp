@@ -76,58 +76,34 @@ bool IsFullPath(LPCSTR psz) { return RootLength(psz) != 0; }
 
 // The folder that strRelative names when strBase is the current folder, the
 // way the system resolves it: "\x" lies on strBase's drive (or share); "D:x"
-// lies in strBase when D: is its drive, else in the root of D:. The folder
-// is left in strPath.
-void Resolve(const CString& strBase, const CString& strRelative, CString& strPath) {
+// lies in strBase when D: is its drive, else in the root of D:.
+CString Resolve(const CString& strBase, const CString& strRelative) {
     LPCSTR pszRelative = strRelative;
-    // Where the rest of the relative path starts, and the string whose root
-    // it lies on when that is not strBase itself.
-    LPCSTR pszRest = pszRelative;
-    const CString* pRootSource = NULL;
-    int nRoot = 0;
     if (IsSeparator(pszRelative[0])) {
-        nRoot = RootLength(strBase);
-        if (!nRoot) {
-            strPath = strRelative;
-            return;
-        }
-        pRootSource = &strBase;
-        pszRest += 1;
-    } else if (HasDrive(pszRelative)) {
+        int nRoot = RootLength(strBase);
+        return nRoot ? JoinPath(strBase.Left(nRoot), pszRelative + 1) : strRelative;
+    }
+    if (HasDrive(pszRelative)) {
         LPCSTR pszBase = strBase;
         bool bSameDrive = HasDrive(pszBase) && (pszBase[0] | 0x20) == (pszRelative[0] | 0x20);
-        if (!bSameDrive) {
-            pRootSource = &strRelative;
-            nRoot = 2;
-        }
-        pszRest += 2;
+        return JoinPath(bSameDrive ? strBase : strRelative.Left(2), pszRelative + 2);
     }
-    if (pRootSource) {
-        strPath = pRootSource->Left(nRoot);
-        strPath += '\\';
-    } else {
-        strPath = strBase;
-    }
-    strPath += pszRest;
+    return JoinPath(strBase, pszRelative);
 }
 
 // The engine reads its INI folders from its own folder, the one that holds
 // the INI file: a folder that is not a full path is taken from there, with
-// its "." and ".." steps walked. A full path is used as it is written. The
-// folder is left in strPath.
-void FolderBesideIni(const CString& strFolder, CString& strPath) {
-    if (IsFullPath(strFolder)) {
-        strPath = strFolder;
-        return;
-    }
-    Resolve(FolderOf(g_strIniPath), strFolder, strPath);
+// its "." and ".." steps walked. A full path is used as it is written.
+CString FolderBesideIni(const CString& strFolder) {
+    if (IsFullPath(strFolder))
+        return strFolder;
+    CString strPath = Resolve(FolderOf(g_strIniPath), strFolder);
     if (!IsFullPath(strPath))
-        return;
+        return strPath;
     // A full path already: the current folder plays no part here.
     char szFull[MAX_PATH];
     DWORD nFull = ::GetFullPathNameA(strPath, MAX_PATH, szFull, NULL);
-    if (nFull && nFull < MAX_PATH)
-        strPath = szFull;
+    return nFull && nFull < MAX_PATH ? CString(szFull) : strPath;
 }
 
 // An INI folder is taken as at most 254 characters and cut after that: the
@@ -144,7 +120,7 @@ BOOL GetIniDirectory(LPCSTR pszSection, CString& strTarget) {
     CString strFolder = ExpandFolder(szBuffer);
     if (strFolder.IsEmpty())
         return FALSE;
-    FolderBesideIni(strFolder, strTarget);
+    strTarget = FolderBesideIni(strFolder);
     AppendBackslash(strTarget);
     return TRUE;
 }

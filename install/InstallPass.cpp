@@ -5,6 +5,7 @@
 #include "install/InstallFlags.h"
 #include "install/FailureBox.h"
 #include "install/TreeCopy.h"
+#include "platform/Path.h"
 
 DWORD MissingFolderError(LPCSTR pszPath) {
     DWORD dwAttributes = ::GetFileAttributesA(pszPath);
@@ -26,8 +27,8 @@ void InstallPackages(DWORD& flags) {
         FlagFailureAndShowBox(MainWindow(), SETUP_TEXT_READ_FAILED, g_strSetupDir, dwError, flags);
         return;
     }
-    CString strActionsSource = g_strSetupDir + "actions\\";
-    CString strRestrictionsSource = g_strSetupDir + "restrictions\\";
+    CString strActionsSource = JoinPath(g_strSetupDir, "actions\\");
+    CString strRestrictionsSource = JoinPath(g_strSetupDir, "restrictions\\");
 
     // Looked at once: the trees a pass copies do not change during it.
     DWORD dwActionsError = MissingFolderError(strActionsSource);

@@ -1,7 +1,5 @@
 #include "platform/Path.h"
 
 void MakePath(LPCSTR pszFolder, LPCSTR pszFileName, CString& strResult) {
-    strResult = pszFolder;
-    AppendBackslash(strResult);
-    strResult += pszFileName;
+    strResult = JoinPath(CString(pszFolder), pszFileName);
 }

@@ -27,8 +27,8 @@ CStringT<T> JoinPath(const CStringT<T>& strFolder, typename CStringT<T>::PCXSTR 
 }
 
 // JoinPath for the ANSI paths of engine discovery and the readme, into a
-// string of the caller's (Path.cpp). The folder may be that string's own
-// text; the name must not be.
+// string of the caller's (Path.cpp). The folder or the name may be that
+// string's own text.
 void MakePath(LPCSTR pszFolder, LPCSTR pszFileName, CString& strResult);
 
 // The folder of a path, with its backslash: everything up to the last one;
