@@ -1,5 +1,6 @@
 #pragma once
-// The program's private window messages.
+// The install pass's private window messages. The setup dialog's readme
+// request is in ui/SetupDlg.h, numbered after these.
 #include <windows.h>
 
 // Sent to the main window before each file is copied; lParam is the target
@@ -9,6 +10,3 @@
 // button reads. The program itself never sends it, but any program can post
 // it; while a pass runs it is ignored.
 #define WM_SETUP_INSTALL (WM_APP + 3)
-// Posted by the start-up watcher when the setup dialog is visible; the
-// readme is shown for the first one only.
-#define WM_SETUP_SHOWREADME (WM_APP + 4)

@@ -46,3 +46,8 @@ protected:
     bool m_bInPass;
     bool m_bReadmeShown;
 };
+
+// Posted by the start-up watcher when the setup dialog is visible; the
+// readme is shown for the first one only. The pass's messages are in
+// install/PrivateMessages.h.
+#define WM_SETUP_SHOWREADME (WM_APP + 4)

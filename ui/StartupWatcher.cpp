@@ -1,6 +1,6 @@
 #include "ui/StartupWatcher.h"
 
-#include "install/PrivateMessages.h"
+#include "ui/SetupDlg.h"
 
 namespace {
 // How often the watcher looks whether the dialog is on the screen yet.
