@@ -1,6 +1,7 @@
 #pragma once
 // What the setup dialog tells the user after a pass and on its button, and
 // the readme's marks.
+#include "res/ButtonTexts.h"
 
 #define SETUP_TEXT_COPY_ERROR "There was an error during copying some files."
 #define SETUP_TEXT_IN_USE_HINT                                                                             \
@@ -17,7 +18,7 @@
 #define SETUP_TEXT_AFTER_DOWNLOAD \
     "Please install downloaded Vantrellis engine.\r\nThen try to press 'Install' button again."
 
-#include "res/ButtonTexts.h"
+// The button's other captions; "&Install" is the template's (res/ButtonTexts.h).
 #define SETUP_CAPTION_FINISH "&Finish"
 #define SETUP_CAPTION_ENGINE "&Engine"
 
