@@ -17,13 +17,3 @@ BOOL CSetupApp::InitInstance() {
     m_pMainWnd = NULL;  // the dialog object goes with this scope
     return FALSE;
 }
-
-// The application's one command: help, which a dialog's F1 or Help button
-// sends when no window handled it.
-BOOL CSetupApp::OnCommand(UINT nID) {
-    if (nID == ID_HELP) {
-        CWinApp::OnHelp();
-        return TRUE;
-    }
-    return FALSE;
-}

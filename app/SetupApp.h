@@ -7,5 +7,4 @@ class CSetupApp : public CWinApp {
 public:
     CSetupApp();
     BOOL InitInstance() override;
-    BOOL OnCommand(UINT nID) override;
 };

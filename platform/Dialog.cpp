@@ -126,10 +126,6 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         case IDCANCEL:
             OnCancel();
             return 0;
-        default:
-            if (AfxGetApp() && AfxGetApp()->OnCommand(LOWORD(wParam)))
-                return 0;
-            break;
         }
     }
     return CWnd::WindowProc(message, wParam, lParam);

@@ -21,10 +21,6 @@ BOOL CWinApp::InitInstance() { return TRUE; }
 
 int CWinApp::ExitInstance() { return 0; }
 
-BOOL CWinApp::OnCommand(UINT) { return FALSE; }
-
-void CWinApp::OnHelp() {}
-
 CWinApp* AfxGetApp() { return g_pApp; }
 
 CWnd* AfxGetMainWnd() { return g_pApp ? g_pApp->m_pMainWnd : NULL; }

@@ -8,9 +8,6 @@
 
 class CWnd;
 
-// The framework's help command.
-#define ID_HELP 0xE146
-
 class CWinApp {
 public:
     CWinApp();
@@ -21,11 +18,6 @@ public:
 
     virtual BOOL InitInstance();
     virtual int ExitInstance();
-
-    // A command that no window handled; TRUE when the application handled it.
-    virtual BOOL OnCommand(UINT nID);
-    // There is no help file: the help command is accepted and does nothing.
-    void OnHelp();
 
     HINSTANCE m_hInstance;
     CWnd* m_pMainWnd;
