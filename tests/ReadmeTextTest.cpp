@@ -71,3 +71,22 @@ TEST(ReadmeText, AnOverlongLineIsCutAloneOnAWholeCharacter) {
         EXPECT_TRUE(c.shown == shown);
     }
 }
+
+// What a failed load shows: nothing, also after an earlier text.
+TEST(ReadmeText, AFailedLoadShowsNothing) {
+    TempFolder temp;
+    WriteFile(temp / "readme.txt", "an earlier text");
+    HWND hEdit = CreateWindowExW(0, L"EDIT", L"before", WS_POPUP, 0, 0, 300, 30, NULL, NULL, GetModuleHandleW(NULL),
+                                 NULL);
+    for (bool earlier : {false, true}) {
+        SCOPED_TRACE(earlier ? "after an earlier text" : "a new text");
+        CReadmeText text;
+        if (earlier) {
+            ASSERT_TRUE(text.Load((temp / "readme.txt").c_str()));
+        }
+        EXPECT_FALSE(text.Load((temp / "missing.txt").c_str()));
+        text.ShowIn(hEdit);
+        EXPECT_EQ(0, GetWindowTextLengthW(hEdit));
+    }
+    DestroyWindow(hEdit);
+}

@@ -4,20 +4,14 @@
 
 namespace {
 // One byte beyond the limit tells whether the file goes on.
-const size_t READ_BYTES = README_MAX_BYTES + 1;
-// Each overlong line takes more than README_MAX_LINE bytes of the head and
+const size_t kReadBytes = kReadmeMaxBytes + 1;
+// Each overlong line takes more than kReadmeMaxLine bytes of the head and
 // gets one mark; the text gets one more at its end.
-const size_t MAX_MARKS = README_MAX_BYTES / (README_MAX_LINE + 1) + 1;
-const size_t MARK_CHARS = 64;
+const size_t kMaxMarks = kReadmeMaxBytes / (kReadmeMaxLine + 1) + 1;
+const size_t kMarkChars = 64;
 // Never more bytes or characters than the file's bytes, the marks, a line
 // end and a NUL.
-const size_t WIDE_CHARS = README_MAX_BYTES + MAX_MARKS * MARK_CHARS + 3;
-
-// The parts of the block: the characters shown and a NUL; the head of the
-// file and a NUL; the bytes shown, marks included, of 8-bit text.
-const size_t WIDE_BYTES = WIDE_CHARS * sizeof(WCHAR);
-const size_t HEAD_BYTES = READ_BYTES + 1;
-const size_t TEXT_BYTES = WIDE_CHARS;
+const size_t kShownChars = kReadmeMaxBytes + kMaxMarks * kMarkChars + 3;
 
 // The length without a UTF-8 sequence that the cut left incomplete.
 size_t CompleteUtf8(const BYTE* p, size_t n) {
@@ -33,27 +27,43 @@ size_t CompleteUtf8(const BYTE* p, size_t n) {
 }  // namespace
 
 CReadmeText::CReadmeText()
-    : m_memory(WIDE_BYTES + HEAD_BYTES + TEXT_BYTES), m_pWide(reinterpret_cast<WCHAR*>(m_memory.Get())) {}
+    : m_wide(kShownChars * sizeof(WCHAR)),
+      m_head(kReadBytes + 1),
+      m_text(kShownChars),
+      m_nBytes(0),
+      m_nBom(0),
+      m_nShown(0),
+      m_encoding(ENCODING_ANSI),
+      m_nUnitBytes(1),
+      m_nLowByte(0) {
+    if (Wide())
+        Wide()[0] = 0;
+}
 
 BOOL CReadmeText::Load(LPCSTR pszPath) {
-    if (!m_memory.Get())
+    // Nothing of an earlier text stays; a failed read appends nothing.
+    m_nShown = 0;
+    BOOL bRead = Read(pszPath);
+    if (Wide())
+        Wide()[m_nShown] = 0;
+    return bRead;
+}
+
+BOOL CReadmeText::Read(LPCSTR pszPath) {
+    if (!Wide() || !Head() || !m_text.Get())
         return FALSE;
-    // The parts but the first are placed once the block is known to exist.
-    m_pBytes = reinterpret_cast<BYTE*>(m_memory.Get()) + WIDE_BYTES;
-    m_pText = m_memory.Get() + WIDE_BYTES + HEAD_BYTES;
     CStdFile file(pszPath, "rb");
     if (!file.Get())
         return FALSE;
-    m_nBytes = fread(m_pBytes, 1, READ_BYTES, file.Get());
-    bool bLonger = m_nBytes > README_MAX_BYTES;
+    m_nBytes = fread(Head(), 1, kReadBytes, file.Get());
+    bool bLonger = m_nBytes > kReadmeMaxBytes;
     if (bLonger)
-        m_nBytes = README_MAX_BYTES;
+        m_nBytes = kReadmeMaxBytes;
     DetectEncoding();
     bool bEndsLine = bLonger && CutAtLineEnd();
     // A NUL ends the text; what follows it is not text that was left out.
     if (CutAtNul())
         bLonger = false;
-    m_nShown = 0;
     ShowLines();
     if (bLonger) {
         // The mark goes on a line of its own.
@@ -66,14 +76,13 @@ BOOL CReadmeText::Load(LPCSTR pszPath) {
     if (!IsWide()) {
         // The count of characters, or 0 when nothing could be converted.
         m_nShown = static_cast<size_t>(::MultiByteToWideChar(m_encoding == ENCODING_UTF8 ? CP_UTF8 : CP_ACP, 0,
-                                                             m_pText, static_cast<int>(m_nShown), m_pWide,
-                                                             static_cast<int>(WIDE_CHARS - 1)));
+                                                             m_text.Get(), static_cast<int>(m_nShown), Wide(),
+                                                             static_cast<int>(kShownChars - 1)));
     }
-    m_pWide[m_nShown] = 0;
     return TRUE;
 }
 
-void CReadmeText::ShowIn(HWND hWnd) const { ::SetWindowTextW(hWnd, m_pWide); }
+void CReadmeText::ShowIn(HWND hWnd) const { ::SetWindowTextW(hWnd, Wide() ? Wide() : L""); }
 
 void CReadmeText::DetectEncoding() {
     // Each byte-order mark with the encoding it starts and that encoding's units.
@@ -90,7 +99,7 @@ void CReadmeText::DetectEncoding() {
         {{0xFE, 0xFF}, 2, ENCODING_UTF16BE, 2, 1},
         {{}, 0, ENCODING_ANSI, 1, 0},  // no mark: every file matches this last row
     };
-    const BYTE* p = m_pBytes;
+    const BYTE* p = Head();
     for (const BYTE_ORDER_MARK& mark : marks) {
         size_t nSame = 0;
         while (nSame < mark.nBom && nSame < m_nBytes && p[nSame] == mark.bytes[nSame])
@@ -108,7 +117,7 @@ void CReadmeText::DetectEncoding() {
 }
 
 bool CReadmeText::IsUnit(size_t nAt, char ch) const {
-    const BYTE* pUnit = m_pBytes + nAt;
+    const BYTE* pUnit = Head() + nAt;
     return pUnit[LowByte()] == static_cast<BYTE>(ch) && (!IsWide() || pUnit[1 - LowByte()] == 0);
 }
 
@@ -135,7 +144,7 @@ bool CReadmeText::CutAtNul() {
     return false;
 }
 
-// Copies the text line by line; a line longer than README_MAX_LINE ends in
+// Copies the text line by line; a line longer than kReadmeMaxLine ends in
 // the mark after as many whole characters, and its line end still follows.
 void CReadmeText::ShowLines() {
     size_t nStart = m_nBom;
@@ -143,7 +152,7 @@ void CReadmeText::ShowLines() {
     for (size_t nAt = m_nBom; nAt < m_nBytes; nAt += UnitBytes()) {
         if (IsUnit(nAt, '\n')) {
             nLine = 0;
-        } else if (!IsUnit(nAt, '\r') && ++nLine > README_MAX_LINE) {
+        } else if (!IsUnit(nAt, '\r') && ++nLine > kReadmeMaxLine) {
             Append(nStart, WholeCharactersEnd(nStart, nAt));
             AppendMark(SETUP_README_LINE_CUT);
             while (nAt < m_nBytes && !IsUnit(nAt, '\n'))
@@ -159,7 +168,7 @@ void CReadmeText::ShowLines() {
 // left incomplete: the start of a UTF-8 sequence or the first half of a
 // UTF-16 surrogate pair.
 size_t CReadmeText::WholeCharactersEnd(size_t nStart, size_t nEnd) const {
-    const BYTE* p = m_pBytes;
+    const BYTE* p = Head();
     if (m_encoding == ENCODING_UTF8)
         return nStart + CompleteUtf8(p + nStart, nEnd - nStart);
     // The first half of a pair, 0xD800 to 0xDBFF, is told by its high byte.
@@ -172,14 +181,14 @@ size_t CReadmeText::WholeCharactersEnd(size_t nStart, size_t nEnd) const {
 }
 
 void CReadmeText::Append(size_t nStart, size_t nEnd) {
-    const BYTE* p = m_pBytes + nStart;
+    const BYTE* p = Head() + nStart;
     size_t nText = nEnd - nStart;
     if (!IsWide()) {
-        memcpy(m_pText + m_nShown, p, nText);
+        memcpy(m_text.Get() + m_nShown, p, nText);
         m_nShown += nText;
         return;
     }
-    WCHAR* pWide = m_pWide + m_nShown;
+    WCHAR* pWide = Wide() + m_nShown;
     size_t nLow = LowByte();
     for (size_t i = 0; i < nText / 2; ++i)
         pWide[i] = static_cast<WCHAR>(p[2 * i + nLow] | (p[2 * i + 1 - nLow] << 8));
@@ -190,8 +199,8 @@ void CReadmeText::Append(size_t nStart, size_t nEnd) {
 void CReadmeText::AppendMark(LPCSTR pszMark) {
     for (; *pszMark; ++pszMark, ++m_nShown) {
         if (IsWide())
-            m_pWide[m_nShown] = static_cast<WCHAR>(static_cast<BYTE>(*pszMark));
+            Wide()[m_nShown] = static_cast<WCHAR>(static_cast<BYTE>(*pszMark));
         else
-            m_pText[m_nShown] = *pszMark;
+            m_text.Get()[m_nShown] = *pszMark;
     }
 }

@@ -1,8 +1,8 @@
 #pragma once
-// The readme as the readme dialog shows it. At most README_MAX_BYTES of the
+// The readme as the readme dialog shows it. At most kReadmeMaxBytes of the
 // file are read, so that no file, however large, stops the program; a longer
 // file is cut after the last line end within them, and a last line then says
-// that the rest is in the file. A line longer than README_MAX_LINE characters
+// that the rest is in the file. A line longer than kReadmeMaxLine characters
 // is cut there, with a mark at the cut, and the lines after it follow as
 // usual: wrapping one paragraph costs some edit controls time that grows with
 // the square of its length. A file that starts with a byte-order mark (UTF-8,
@@ -14,17 +14,19 @@
 #include "platform/Handles.h"
 #include "ui/UserTexts.h"
 
-const size_t README_MAX_BYTES = 256 * 1024;
+const size_t kReadmeMaxBytes = 256 * 1024;
 // Characters (UTF-16 units, or bytes of ANSI and UTF-8 text).
-const size_t README_MAX_LINE = 16 * 1024;
+const size_t kReadmeMaxLine = 16 * 1024;
 
 class CReadmeText {
 public:
+    // Makes the buffers; until a Load succeeds the text is empty.
     CReadmeText();
     CReadmeText(const CReadmeText&) = delete;
     CReadmeText& operator=(const CReadmeText&) = delete;
 
-    // FALSE when the file cannot be opened or there is no memory to read it.
+    // FALSE when the file cannot be opened or there is no memory to read it;
+    // the text is then empty.
     BOOL Load(LPCSTR pszPath);
     // Makes the text the window's text, as characters: a Unicode window
     // keeps every one of them.
@@ -33,6 +35,7 @@ public:
 private:
     enum ENCODING { ENCODING_ANSI, ENCODING_UTF8, ENCODING_UTF16LE, ENCODING_UTF16BE };
 
+    BOOL Read(LPCSTR pszPath);
     void DetectEncoding();
     bool CutAtLineEnd();
     bool CutAtNul();
@@ -48,13 +51,12 @@ private:
     void Append(size_t nStart, size_t nEnd);
     void AppendMark(LPCSTR pszMark);
 
-    // One block holds the three parts below, the characters first (they
-    // need the block's alignment). The constructor makes the block; Load
-    // sets each member after m_pWide before anything reads it.
-    CHeapBuffer m_memory;
-    WCHAR* m_pWide;  // the characters shown and a NUL
-    BYTE* m_pBytes;  // the head of the file and a NUL
-    char* m_pText;   // the bytes shown, marks included, of 8-bit text
+    WCHAR* Wide() const { return reinterpret_cast<WCHAR*>(m_wide.Get()); }
+    BYTE* Head() const { return reinterpret_cast<BYTE*>(m_head.Get()); }
+
+    CHeapBuffer m_wide;  // the characters shown and a NUL
+    CHeapBuffer m_head;  // the head of the file and a NUL
+    CHeapBuffer m_text;  // the bytes shown, marks included, of 8-bit text
     size_t m_nBytes;
     size_t m_nBom;
     // The units shown so far: bytes of 8-bit text until they become
