@@ -418,11 +418,21 @@ TEST(EndToEnd, AHugeReadmeShowsItsHeadAndTheProgramKeepsAnswering) {
     // line that says where the rest is.
     std::string linesHead = lines.substr(0, 256 * 1024);
     linesHead = linesHead.substr(0, linesHead.rfind('\n') + 1) + "[... the rest of the text is in readme.txt]";
+    // The same lines ended by CR alone, as old Mac files are: shown with CR LF.
+    std::string crLines, crLinesHead;
+    for (char c : lines)
+        if (c != '\n')
+            crLines += c;
+    for (char c : crLines.substr(0, crLines.rfind('\r', 256 * 1024 - 1) + 1))
+        crLinesHead += c == '\r' ? std::string("\r\n") : std::string(1, c);
+    crLinesHead += "[... the rest of the text is in readme.txt]";
     const struct {
         const char* what;
         std::string content, shown;
     } cases[] = {
         {"many lines", lines, linesHead},
+        // 300,000 bare CRs once held the program for 53 seconds.
+        {"many lines that end in CR alone", crLines, crLinesHead},
         // Wrapping 256 KiB of one paragraph once held the program for minutes.
         {"one endless line", std::string(kFileBytes, 'x'),
          std::string(16 * 1024, 'x') + " [... the rest of this line is in readme.txt]\r\n"

@@ -23,4 +23,17 @@ inline std::string Utf8(const std::wstring& text) {
     return bytes.substr(0, n);
 }
 
+// ASCII text as each kind of readme holds it: ANSI bytes, or characters
+// after their byte-order mark.
+struct ReadmeEncoding {
+    const char* name;
+    std::string (*bytes)(const std::wstring& text);
+};
+const ReadmeEncoding kReadmeEncodings[] = {
+    {"ANSI", [](const std::wstring& text) { return Utf8(text); }},  // ASCII only: the same bytes
+    {"UTF-8", [](const std::wstring& text) { return "\xEF\xBB\xBF" + Utf8(text); }},
+    {"UTF-16 LE", [](const std::wstring& text) { return "\xFF\xFE" + Utf16(text); }},
+    {"UTF-16 BE", [](const std::wstring& text) { return "\xFE\xFF" + Utf16(text, true); }},
+};
+
 }  // namespace testing_support

@@ -371,6 +371,8 @@ TEST_F(SetupDialogTest, ReadmeCases) {
     const std::wstring czechLines = Lines(czech, 12000);
     const std::string utf16Long = "\xFF\xFE" + Utf16(czechLines, false);
     const std::wstring utf16Head = czechLines.substr(0, (kShownBytes - 2) / 2);
+    const std::wstring crLines = L"first\rsecond\r\rlast", lfLines = L"first\nsecond\n\nlast";
+    const std::wstring crLinesShown = L"first\r\nsecond\r\n\r\nlast";
     const struct {
         const char* what;
         bool present;
@@ -383,7 +385,7 @@ TEST_F(SetupDialogTest, ReadmeCases) {
         {"NUL inside", true, std::string("first\r\nsecond\0hidden", 20), true, L"first\r\nsecond"},
         {"long", true, longText, true, Decoded(CP_ACP, longText)},
         {"well over 4 KiB, whole", true, largeText, true, Decoded(CP_ACP, largeText)},
-        {"exactly 256 KiB, whole", true, atLimit, true, Decoded(CP_ACP, atLimit)},
+        {"exactly 256 KiB, whole, its last CR shown as CR LF", true, atLimit, true, Decoded(CP_ACP, atLimit) + L"\n"},
         {"over 256 KiB: cut after a line end", true, overLimit, true,
          Decoded(CP_ACP, ShownHead(overLimit)) + kTextCut},
         {"over 256 KiB, the only line end early", true, oneLineEnd, true, std::wstring(L"only this line\r\n") + kTextCut},
@@ -398,6 +400,10 @@ TEST_F(SetupDialogTest, ReadmeCases) {
         {"UTF-16 BE with its mark", true, "\xFE\xFF" + Utf16(czech, true), true, czech},
         {"UTF-8 over 256 KiB", true, utf8Long, true, Decoded(CP_UTF8, ShownHead(utf8Long).substr(3)) + kTextCut},
         {"UTF-16 over 256 KiB", true, utf16Long, true, utf16Head.substr(0, utf16Head.rfind(L'\n') + 1) + kTextCut},
+        {"ANSI lines that end in CR alone", true, kReadmeEncodings[0].bytes(crLines), true, crLinesShown},
+        {"UTF-8 lines that end in CR alone", true, kReadmeEncodings[1].bytes(crLines), true, crLinesShown},
+        {"UTF-16 LE lines that end in LF alone", true, kReadmeEncodings[2].bytes(lfLines), true, crLinesShown},
+        {"UTF-16 BE lines that end in CR alone", true, kReadmeEncodings[3].bytes(crLines), true, crLinesShown},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);

@@ -9,9 +9,9 @@ const size_t kReadBytes = kReadmeMaxBytes + 1;
 // gets one mark; the text gets one more at its end.
 const size_t kMaxMarks = kReadmeMaxBytes / (kReadmeMaxLine + 1) + 1;
 const size_t kMarkChars = 64;
-// Never more bytes or characters than the file's bytes, the marks, a line
-// end and a NUL.
-const size_t kShownChars = kReadmeMaxBytes + kMaxMarks * kMarkChars + 3;
+// Never more bytes or characters than twice the file's bytes (a line end of
+// one unit becomes two), the marks, a line end and a NUL.
+const size_t kShownChars = 2 * kReadmeMaxBytes + kMaxMarks * kMarkChars + 3;
 
 // The length without a UTF-8 sequence that the cut left incomplete.
 size_t CompleteUtf8(const BYTE* p, size_t n) {
@@ -122,10 +122,12 @@ bool CReadmeText::IsUnit(size_t nAt, char ch) const {
 }
 
 // Keeps the text up to and with its last line end; without one, as much as
-// holds whole characters, and then the text does not end a line.
+// holds whole characters, and then the text does not end a line. A CR at the
+// end may be the first half of a CR LF whose LF was cut off: it still ends
+// its line.
 bool CReadmeText::CutAtLineEnd() {
     for (size_t nAt = m_nBytes; nAt > m_nBom; nAt -= UnitBytes()) {
-        if (IsUnit(nAt - UnitBytes(), '\n')) {
+        if (IsLineEnd(nAt - UnitBytes())) {
             m_nBytes = nAt;
             return true;
         }
@@ -144,24 +146,33 @@ bool CReadmeText::CutAtNul() {
     return false;
 }
 
-// Copies the text line by line; a line longer than kReadmeMaxLine ends in
-// the mark after as many whole characters, and its line end still follows.
+// Copies the text line by line, each line end (CR LF, CR or LF) as CR LF.
 void CReadmeText::ShowLines() {
-    size_t nStart = m_nBom;
-    size_t nLine = 0;
-    for (size_t nAt = m_nBom; nAt < m_nBytes; nAt += UnitBytes()) {
-        if (IsUnit(nAt, '\n')) {
-            nLine = 0;
-        } else if (!IsUnit(nAt, '\r') && ++nLine > kReadmeMaxLine) {
-            Append(nStart, WholeCharactersEnd(nStart, nAt));
-            AppendMark(SETUP_README_LINE_CUT);
-            while (nAt < m_nBytes && !IsUnit(nAt, '\n'))
-                nAt += UnitBytes();
-            nStart = nAt > m_nBom && nAt < m_nBytes && IsUnit(nAt - UnitBytes(), '\r') ? nAt - UnitBytes() : nAt;
-            nLine = 0;
-        }
+    size_t nAt = m_nBom;
+    while (nAt < m_nBytes) {
+        size_t nStart = nAt;
+        while (nAt < m_nBytes && !IsLineEnd(nAt))
+            nAt += UnitBytes();
+        AppendLine(nStart, nAt);
+        if (nAt == m_nBytes)
+            break;
+        if (IsUnit(nAt, '\r') && nAt + UnitBytes() < m_nBytes && IsUnit(nAt + UnitBytes(), '\n'))
+            nAt += UnitBytes();
+        nAt += UnitBytes();
+        AppendMark("\r\n");
     }
-    Append(nStart, m_nBytes);
+}
+
+// A line longer than kReadmeMaxLine ends in the mark after as many whole
+// characters.
+void CReadmeText::AppendLine(size_t nStart, size_t nEnd) {
+    size_t nLimit = nStart + kReadmeMaxLine * UnitBytes();
+    if (nEnd <= nLimit) {
+        Append(nStart, nEnd);
+        return;
+    }
+    Append(nStart, WholeCharactersEnd(nStart, nLimit));
+    AppendMark(SETUP_README_LINE_CUT);
 }
 
 // The end of the bytes from nStart to nEnd without a character that the cut

@@ -2,7 +2,9 @@
 // The readme as the readme dialog shows it. At most kReadmeMaxBytes of the
 // file are read, so that no file, however large, stops the program; a longer
 // file is cut after the last line end within them, and a last line then says
-// that the rest is in the file. A line longer than kReadmeMaxLine characters
+// that the rest is in the file. Lines may end in CR LF, in CR alone (old Mac
+// files) or in LF alone; the edit control breaks lines only at CR LF, so every
+// line end is shown as CR LF. A line longer than kReadmeMaxLine characters
 // is cut there, with a mark at the cut, and the lines after it follow as
 // usual: wrapping one paragraph costs some edit controls time that grows with
 // the square of its length. A file that starts with a byte-order mark (UTF-8,
@@ -40,6 +42,9 @@ private:
     bool CutAtLineEnd();
     bool CutAtNul();
     void ShowLines();
+    // The line from nStart to nEnd, without its line end; cut with a mark
+    // when it is too long to show.
+    void AppendLine(size_t nStart, size_t nEnd);
     size_t WholeCharactersEnd(size_t nStart, size_t nEnd) const;
     bool IsWide() const { return m_nUnitBytes == 2; }
     size_t UnitBytes() const { return m_nUnitBytes; }
@@ -47,6 +52,7 @@ private:
     size_t LowByte() const { return m_nLowByte; }
     // The unit at nAt is the ASCII character ch.
     bool IsUnit(size_t nAt, char ch) const;
+    bool IsLineEnd(size_t nAt) const { return IsUnit(nAt, '\r') || IsUnit(nAt, '\n'); }
     // Appends the characters of the bytes from nStart to nEnd, or a mark.
     void Append(size_t nStart, size_t nEnd);
     void AppendMark(LPCSTR pszMark);
