@@ -121,6 +121,14 @@ TEST(EndToEnd, WithoutAReadmeNoReadmeDialogComes) {
 }
 
 namespace {
+// The window that has the keyboard focus in the thread.
+HWND FocusOf(DWORD threadId) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(threadId, &info);
+    return info.hwndFocus;
+}
+
 // Starts setup.exe beside a package with a readme and, once the readme is on
 // the screen over the setup dialog, hands the run and both dialogs to the body.
 void WithReadmeOnScreen(const std::function<void(const SetupRun& run, HWND hDlg, HWND hReadme)>& body) {
@@ -139,6 +147,11 @@ TEST(EndToEnd, TheReadmeComesFirstAndContinueReturnsToSetup) {
         EXPECT_EQ("Vantrellis plug-ins\r\n\r\nThank you for installing.\r\n", ItemText(hReadme, IDC_README_EDIT));
         EXPECT_EQ(hDlg, GetWindow(hReadme, GW_OWNER));
         EXPECT_FALSE(IsWindowEnabled(hDlg)) << "the setup dialog waits for the readme";
+        // The keyboard is in the text, the caret at its start, nothing selected.
+        HWND hText = GetDlgItem(hReadme, IDC_README_EDIT);
+        EXPECT_TRUE(WaitUntil([&] { return FocusOf(run.ThreadId()) == hText; }, 3000))
+            << "the focus is on " << WindowText(FocusOf(run.ThreadId()));
+        EXPECT_EQ(0, SendMessageA(hText, EM_GETSEL, 0, 0));
         SaveScreenshot(hReadme, "2-readme");
 
         ASSERT_TRUE(ClickToClose(hReadme, IDOK));

@@ -49,11 +49,14 @@ BOOL CReadmeDlg::OnInitDialog() {
     m_editReadme.SetBkColor(SETUP_README_BACKGROUND);
     SetReadmeFont(GetDpi());
     SetUpHomePageLink(m_stLink);
-    if (LoadReadme("readme.txt"))
-        CenterWindow();
-    else
+    if (!LoadReadme("readme.txt")) {
         OnOK();  // ends the dialog before it is ever shown
-    return TRUE;
+        return TRUE;
+    }
+    CenterWindow();
+    // The focus is in the text: FALSE keeps the dialog manager from moving
+    // it on to "Continue", so that the keys scroll the text at once.
+    return FALSE;
 }
 
 void CReadmeDlg::SetReadmeFont(int nDpi) {
