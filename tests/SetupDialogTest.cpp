@@ -11,6 +11,7 @@
 #include "DialogDriver.h"
 #include "ScreenPixels.h"
 #include "InstallFixture.h"
+#include "ModalRun.h"
 #include "ReadmeSamples.h"
 #include "install/SharedPaths.h"
 #include "install/InstallFlags.h"
@@ -43,38 +44,6 @@ TEST(InstallOutcome, FirstMatchingRuleWins) {
 }
 
 namespace {
-// Plays the user on a thread of its own; whatever the script left open when
-// it ended (a failed check returns early) is closed, so that no test hangs.
-struct UserScript {
-    const std::function<void()>* script;
-    CDialog* dialog;
-    static DWORD WINAPI Run(LPVOID parameter) {
-        UserScript* self = static_cast<UserScript*>(parameter);
-        (*self->script)();
-        for (int i = 0; i < 100 && self->dialog->m_hWnd; ++i) {
-            if (i >= 25) {
-                if (HWND hBox = FindMessageBox(GetCurrentProcessId(), kBoxCaption))
-                    CloseMessageBox(hBox);
-                if (HWND hReadme = FindProgramDialog(GetCurrentProcessId(), IDC_README_EDIT))
-                    PostMessageA(hReadme, WM_COMMAND, IDCANCEL, 0);
-                PostMessageA(self->dialog->m_hWnd, WM_COMMAND, IDCANCEL, 0);
-            }
-            Sleep(20);
-        }
-        return 0;
-    }
-};
-
-// Runs a dialog modally on this thread while the script plays the user.
-INT_PTR RunWithUser(CDialog& dlg, const std::function<void()>& script) {
-    UserScript context = {&script, &dlg};
-    HANDLE hThread = CreateThread(NULL, 0, &UserScript::Run, &context, 0, NULL);
-    INT_PTR result = dlg.DoModal();
-    WaitForSingleObject(hThread, INFINITE);
-    CloseHandle(hThread);
-    return result;
-}
-
 class SetupDialogTest : public ::testing::Test {
 protected:
     SetupDialogTest() : app(NULL) { g_strSetupDir = temp.Path().c_str(); }
