@@ -5,11 +5,7 @@
 
 const CRuntimeClass CEditEx::classCEditEx = {"CEditEx", &CEdit::classCEdit};
 
-CEditEx::CEditEx() : m_pFont(NULL) {
-    m_crText = ::GetSysColor(COLOR_WINDOWTEXT);
-    m_crBk = ::GetSysColor(COLOR_WINDOW);
-    CreateBkBrush();
-}
+CEditEx::CEditEx() : m_crBk(kSystemColour), m_crText(kSystemColour), m_pFont(NULL) {}
 
 namespace {
 // The font object lives on the heap; made and freed here without the C++
@@ -30,12 +26,17 @@ void DeleteFont(CFont* pFont) {
 CEditEx::~CEditEx() { DeleteFont(m_pFont); }
 
 COLORREF CEditEx::SetBkColor(COLORREF crBk) {
-    COLORREF crPrevious = m_crBk;
+    COLORREF crPrevious = m_crBk == kSystemColour ? ::GetSysColor(COLOR_WINDOW) : m_crBk;
     m_crBk = crBk;
     m_brBk.DeleteObject();
     CreateBkBrush();
     InvalidateRect(NULL, TRUE);
     return crPrevious;
+}
+
+void CEditEx::SetTextColor(COLORREF crText) {
+    m_crText = crText;
+    InvalidateRect(NULL, TRUE);
 }
 
 void CEditEx::SetEditFont(int nHeight, int nWeight, BYTE nPitchAndFamily, LPCSTR lpszFaceName) {
@@ -54,8 +55,15 @@ void CEditEx::SetEditFont(int nHeight, int nWeight, BYTE nPitchAndFamily, LPCSTR
 
 void CEditEx::CreateBkBrush() { m_brBk.CreateSolidBrush(m_crBk); }
 
+DRAWN_COLOURS CEditEx::Colours() const { return ChooseColours(m_crText, m_crBk, COLOR_WINDOWTEXT, COLOR_WINDOW); }
+
+HBRUSH CEditEx::BrushOf(const DRAWN_COLOURS& colours) const {
+    return colours.bOwnBk ? static_cast<HBRUSH>(m_brBk) : ::GetSysColorBrush(COLOR_WINDOW);
+}
+
 HBRUSH CEditEx::CtlColor(HDC hDC, UINT) {
-    ::SetTextColor(hDC, m_crText);
-    ::SetBkColor(hDC, m_crBk);
-    return m_brBk;
+    DRAWN_COLOURS colours = Colours();
+    ::SetTextColor(hDC, colours.crText);
+    ::SetBkColor(hDC, colours.crBk);
+    return BrushOf(colours);
 }

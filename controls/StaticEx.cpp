@@ -52,8 +52,8 @@ LONG LabelFontHeight(int nDpi) {
 }  // namespace
 
 CStaticEx::CStaticEx()
-    : m_crText(::GetSysColor(COLOR_WINDOWTEXT)),
-      m_hBkBrush(::CreateSolidBrush(::GetSysColor(COLOR_BTNFACE))),
+    : m_crText(kSystemColour),
+      m_nSystemText(COLOR_BTNTEXT),
       m_lf(StockFont(DEFAULT_GUI_FONT)),
       m_hHoverCursor(NULL),
       m_nDpi(GetScreenDpi()) {
@@ -72,8 +72,6 @@ void CStaticEx::FollowDpi(int nDpi) {
 CStaticEx::~CStaticEx() {
     // A window that outlives the label must not keep a font that is gone.
     HandFontToWindow(NULL, FALSE);
-    // DeleteObject of null fails harmlessly.
-    ::DeleteObject(m_hBkBrush);
 }
 
 CStaticEx& CStaticEx::SetLinkAddress(LPCSTR lpszAddress) {
@@ -82,7 +80,12 @@ CStaticEx& CStaticEx::SetLinkAddress(LPCSTR lpszAddress) {
         ModifyStyle(0, SS_NOTIFY);
     else
         ModifyStyle(SS_NOTIFY, 0);
+    m_nSystemText = lpszAddress ? COLOR_HOTLIGHT : COLOR_BTNTEXT;
     return *this;
+}
+
+COLORREF CStaticEx::GetTextColor() const {
+    return ChooseColours(m_crText, kSystemColour, m_nSystemText, COLOR_BTNFACE).crText;
 }
 
 CStaticEx& CStaticEx::SetTextColor(COLORREF crText) {
@@ -157,10 +160,10 @@ HBRUSH CStaticEx::CtlColor(HDC hDC, UINT nCtlColor) {
     if (nCtlColor == CTLCOLOR_STATIC) {
         // The static control draws with whatever font is selected here.
         ::SelectObject(hDC, m_font);
-        ::SetTextColor(hDC, m_crText);
+        ::SetTextColor(hDC, GetTextColor());
         ::SetBkMode(hDC, TRANSPARENT);
     }
-    return m_hBkBrush;
+    return GetBkBrush();
 }
 
 void CStaticEx::OnLButtonDown() {

@@ -1,13 +1,16 @@
 #pragma once
-// CStaticEx: a static label with a font, a text colour and a background brush
-// of its own, that can also act as a hyperlink (underlined, a hand cursor, a
-// click that opens an address through the shell). It is attached to a static
+// CStaticEx: a static label with a font and a text colour of its own on the
+// dialog's face, that can also act as a hyperlink (underlined, a hand cursor,
+// a click that opens an address through the shell). Its colour yields to the
+// system's button text, or for a link the system's link colour, where it
+// would not stand out (see ControlColours.h). It is attached to a static
 // control of a dialog template and never creates a window itself. Its font
 // is selected in the colour request and also handed to the control, which
 // some systems' static controls select over the first; its height follows
 // the screen's DPI.
 #include "platform/StandardControls.h"
 #include "platform/Gdi.h"
+#include "controls/ControlColours.h"
 
 class CStaticEx : public CStatic {
 public:
@@ -17,17 +20,20 @@ public:
     // The setters act on the attached window and return the label so that
     // calls chain.
     // A null address empties it and removes SS_NOTIFY; any other text,
-    // an empty one too, becomes the address and adds SS_NOTIFY.
+    // an empty one too, becomes the address and adds SS_NOTIFY, and the
+    // label is a link.
     CStaticEx& SetLinkAddress(LPCSTR lpszAddress);
-    // The label is repainted in the new colour before the call returns.
+    // The label's own colour (kSystemColour: the system's); the label is
+    // repainted before the call returns.
     CStaticEx& SetTextColor(COLORREF crText);
     CStaticEx& SetUnderline(BOOL bUnderline);
     // Shown while the mouse is over the label; null for the standard cursor.
     // The caller keeps ownership of the cursor.
     CStaticEx& SetHoverCursor(HCURSOR hCursor);
 
-    COLORREF GetTextColor() const { return m_crText; }
-    HBRUSH GetBkBrush() const { return m_hBkBrush; }
+    // What the label draws with now.
+    COLORREF GetTextColor() const;
+    HBRUSH GetBkBrush() const { return ::GetSysColorBrush(COLOR_BTNFACE); }
     HFONT GetFont() const { return m_font; }
     const LOGFONTA& GetLogFont() const { return m_lf; }
     LPCSTR GetLinkAddress() const { return m_strLink; }
@@ -64,11 +70,11 @@ private:
     void GrowToOneLineOfFont();
     void RedrawNow();
 
-    // The label's layout of long standing: the brush a plain handle, made
-    // once and deleted by the destructor, beside an owning CFont that is
-    // remade with every change of m_lf.
+    // The label's own colour, or kSystemColour, and the system colour it
+    // yields to: COLOR_HOTLIGHT for a link, else COLOR_BTNTEXT.
     COLORREF m_crText;
-    HBRUSH m_hBkBrush;
+    int m_nSystemText;
+    // The font, an owning CFont remade with every change of m_lf.
     LOGFONTA m_lf;
     CFont m_font;
     CString m_strLink;

@@ -118,6 +118,10 @@ void CDialog::OnCancel() { EndDialog(IDCANCEL); }
 void CDialog::DoDataExchange(CDataExchange*) {}
 
 LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
+    // A new colour scheme, or high contrast turned on or off: the controls
+    // choose their colours as they paint, so every one of them paints again.
+    if (message == WM_SYSCOLORCHANGE || message == WM_SETTINGCHANGE)
+        RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
     if (message == WM_COMMAND && HIWORD(wParam) == BN_CLICKED) {
         switch (LOWORD(wParam)) {
         case IDOK:

@@ -12,7 +12,10 @@
 #define SETUP_MESSAGE_CAPTION "Vantrellis Setup"
 #define SETUP_EXE_BASE_NAME "setup"
 
-// The colours of the link labels, of the outcome text and of the readme's page.
+// The program's own colours: the link labels', the outcome text's (both on
+// the dialog's face) and the readme's text and page. Where they would not
+// stand out under the user's colour scheme, the system's take their place.
 #define SETUP_LINK_COLOUR RGB(0, 0, 255)
 #define SETUP_OUTCOME_COLOUR RGB(0, 0, 128)
+#define SETUP_README_TEXT RGB(0, 0, 0)
 #define SETUP_README_BACKGROUND RGB(255, 255, 255)

@@ -61,7 +61,7 @@ TEST(CStaticEx, RescalesTheStockFontHeight) {
     EXPECT_EQ(CStaticEx::ScaleFontHeight(stock.lfHeight, HIWORD(GetDialogBaseUnits())), label.GetLogFont().lfHeight);
     EXPECT_STREQ(stock.lfFaceName, label.GetLogFont().lfFaceName);
     EXPECT_EQ(stock.lfWeight, label.GetLogFont().lfWeight);
-    EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), label.GetTextColor());
+    EXPECT_EQ(GetSysColor(COLOR_BTNTEXT), label.GetTextColor()) << "the system's, on the dialog's face";
 }
 
 TEST(CStaticEx, FontHeightGrowsWithTheScreen) {
@@ -134,13 +134,14 @@ TEST(CStaticEx, SettersRepaintBeforeTheyReturn) {
     label.SubclassWindow(host.Item(IDC_LINK));
     UpdateWindow(host.Get());
 
-    label.SetTextColor(RGB(255, 0, 0));
-    EXPECT_TRUE(HasPixelNear(label.m_hWnd, RGB(255, 0, 0))) << "SetTextColor repainted in the new colour";
+    // A red that stands out from the dialog's face.
+    label.SetTextColor(RGB(192, 0, 0));
+    EXPECT_TRUE(HasPixelNear(label.m_hWnd, RGB(192, 0, 0))) << "SetTextColor repainted in the new colour";
 
     HFONT hPlain = label.GetFont();
     label.SetUnderline(TRUE);
     EXPECT_EQ(0u, GetObjectType(hPlain)) << "the font without the underline is deleted";
-    const InkTest red = InkOf(RGB(255, 0, 0));
+    const InkTest red = InkOf(RGB(192, 0, 0));
     Pixels shown = WindowPixels(label.m_hWnd);
     EXPECT_GE(LongestInkRun(shown, red) * 10, FindInk(shown, red).Width() * 9) << "SetUnderline repainted";
     EXPECT_EQ(1, label.GetLogFont().lfUnderline);
@@ -156,7 +157,7 @@ TEST(CStaticEx, SettersRepaintBeforeTheyReturn) {
     FillRect(hDC, &client, static_cast<HBRUSH>(GetStockObject(BLACK_BRUSH)));
     ReleaseDC(label.m_hWnd, hDC);
     label.SetHoverCursor(LoadCursorA(NULL, MAKEINTRESOURCEA(32649)));
-    EXPECT_FALSE(HasPixelNear(label.m_hWnd, RGB(255, 0, 0))) << "the cursor needs no repaint";
+    EXPECT_FALSE(HasPixelNear(label.m_hWnd, RGB(192, 0, 0))) << "the cursor needs no repaint";
 }
 
 // The static control draws with the font it was handed, whatever the colour
@@ -219,7 +220,8 @@ TEST(CEditEx, ColoursBrushAndFont) {
 
     EXPECT_EQ(GetSysColor(COLOR_WINDOW), edit.SetBkColor(RGB(255, 255, 255))) << "the colour of construction";
     // Each call replaces the brush, the same colour too, and frees the old one.
-    for (COLORREF colour : {RGB(255, 255, 255), RGB(0, 128, 0)}) {
+    // (Both colours stand out from the window text, so the edit draws with them.)
+    for (COLORREF colour : {RGB(255, 255, 255), RGB(0, 160, 0)}) {
         HBRUSH hOld = edit.GetBkBrush();
         ASSERT_EQ(static_cast<DWORD>(OBJ_BRUSH), GetObjectType(hOld));
         EXPECT_EQ(RGB(255, 255, 255), edit.SetBkColor(colour));
@@ -228,7 +230,7 @@ TEST(CEditEx, ColoursBrushAndFont) {
     }
     LOGBRUSH logBrush = {};
     GetObjectA(edit.GetBkBrush(), sizeof(logBrush), &logBrush);
-    EXPECT_EQ(RGB(0, 128, 0), logBrush.lbColor) << "the brush follows the colour";
+    EXPECT_EQ(RGB(0, 160, 0), logBrush.lbColor) << "the brush follows the colour";
 
     // Read-only edits ask with the static kind, editable ones with the edit
     // kind: both get the same answer.
@@ -238,7 +240,7 @@ TEST(CEditEx, ColoursBrushAndFont) {
                                      reinterpret_cast<LPARAM>(edit.m_hWnd));
         EXPECT_EQ(reinterpret_cast<LRESULT>(edit.GetBkBrush()), brush) << request;
         EXPECT_EQ(GetSysColor(COLOR_WINDOWTEXT), GetTextColor(hDC)) << request;
-        EXPECT_EQ(RGB(0, 128, 0), GetBkColor(hDC)) << request;
+        EXPECT_EQ(RGB(0, 160, 0), GetBkColor(hDC)) << request;
         EXPECT_EQ(OPAQUE, GetBkMode(hDC)) << request;
         DeleteDC(hDC);
     }

@@ -2,9 +2,11 @@
 
 #include "DialogDriver.h"
 
+#include <math.h>
 #include <stdlib.h>
 
 #include <algorithm>
+#include <map>
 
 namespace testing_support {
 
@@ -215,6 +217,46 @@ int InkCount(const Pixels& pixels, const InkTest& ink) {
         for (int x = 0; x < pixels.Width(); ++x)
             count += ink(pixels.At(x, y)) ? 1 : 0;
     return count;
+}
+
+namespace {
+double Luminance(COLORREF colour) {
+    auto linear = [](int channel) {
+        double c = channel / 255.0;
+        return c <= 0.04045 ? c / 12.92 : pow((c + 0.055) / 1.055, 2.4);
+    };
+    return 0.2126 * linear(GetRValue(colour)) + 0.7152 * linear(GetGValue(colour)) +
+           0.0722 * linear(GetBValue(colour));
+}
+}  // namespace
+
+double Contrast(COLORREF a, COLORREF b) {
+    double la = Luminance(a) + 0.05, lb = Luminance(b) + 0.05;
+    return la > lb ? la / lb : lb / la;
+}
+
+double TextColours::Contrast() const { return testing_support::Contrast(text, background); }
+
+TextColours ColoursOfText(const Pixels& pixels) {
+    std::map<COLORREF, int> counts;
+    for (int y = 0; y < pixels.Height(); ++y)
+        for (int x = 0; x < pixels.Width(); ++x)
+            ++counts[pixels.At(x, y)];
+    TextColours colours;
+    int most = 0;
+    for (const auto& c : counts)
+        if (c.second > most)
+            most = c.second, colours.background = c.first;
+    int others = pixels.Width() * pixels.Height() - most;
+    double best = 0;
+    for (const auto& c : counts) {
+        if (c.first == colours.background || c.second * 20 < others)
+            continue;
+        double contrast = Contrast(c.first, colours.background);
+        if (contrast > best)
+            best = contrast, colours.text = c.first;
+    }
+    return colours;
 }
 
 }  // namespace testing_support

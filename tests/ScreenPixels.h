@@ -77,4 +77,16 @@ int FirstLineHeight(const Pixels& pixels, const InkTest& ink);
 int InkDifference(const Pixels& a, const Pixels& b, const InkTest& ink);
 int InkCount(const Pixels& pixels, const InkTest& ink);
 
+// The contrast of two colours as the accessibility guidelines (WCAG 2)
+// measure it: from 1 (alike) to 21 (black and white).
+double Contrast(COLORREF a, COLORREF b);
+// The colours of text drawn on a plain background: the background is the
+// commonest colour, the text the colour that stands out most from it among
+// those common enough to be more than the edges of smoothed letters.
+struct TextColours {
+    COLORREF text = CLR_INVALID, background = CLR_INVALID;
+    double Contrast() const;
+};
+TextColours ColoursOfText(const Pixels& pixels);
+
 }  // namespace testing_support

@@ -47,6 +47,7 @@ BOOL CReadmeDlg::OnInitDialog() {
     MakeUnicodeEdit(m_hWnd, IDC_README_EDIT);
     CDpiDialog::OnInitDialog();
     m_editReadme.SetBkColor(SETUP_README_BACKGROUND);
+    m_editReadme.SetTextColor(SETUP_README_TEXT);
     SetReadmeFont(GetDpi());
     SetUpHomePageLink(m_stLink);
     if (!LoadReadme("readme.txt")) {
