@@ -137,8 +137,11 @@ LRESULT CDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
 
 // Only WM_INITDIALOG is answered here; from then on the window's messages go
 // through the object, and the dialog manager's own handling is DefWindowProc.
+// Its lParam is the object only when the dialog manager creates the dialog,
+// before it is attached: any other program can send the message later, with
+// any lParam.
 INT_PTR CALLBACK CDialog::InitDialogProc(HWND hWnd, UINT message, WPARAM, LPARAM lParam) {
-    if (message != WM_INITDIALOG)
+    if (message != WM_INITDIALOG || FromHandlePermanent(hWnd))
         return FALSE;
     CDialog* pDlg = reinterpret_cast<CDialog*>(lParam);
     pDlg->HandleInitDialog(hWnd);

@@ -64,17 +64,21 @@ bool CloseBoxAvailable(HWND hDlg) {
     return WaitUntil([&] { return DarkPixelsOnScreen(CloseBoxRect(hDlg)) > 0; }, 5000);
 }
 
-// Another program posts, and unless told otherwise sends, progress reports
-// whose lParam points into nowhere, at the program's own image (readable, but
-// no path) or is 1.
-void ForgeProgressReports(HWND hDlg, const SetupRun& run, bool send = true) {
+// Another program posts, and unless told otherwise sends, the message with
+// an lParam that points into nowhere, at the program's own image (readable,
+// but not what the message carries) or is 1.
+void Forge(UINT message, HWND hDlg, const SetupRun& run, bool send = true) {
     const LPARAM garbage[] = {1, static_cast<LPARAM>(0xDEAD0000), static_cast<LPARAM>(run.ImageBase())};
     for (LPARAM lParam : garbage) {
         DWORD_PTR result = 0;
         if (send)
-            SendMessageTimeoutA(hDlg, kProgressMessage, 0, lParam, SMTO_NORMAL, 5000, &result);
-        PostMessageA(hDlg, kProgressMessage, 0, lParam);
+            SendMessageTimeoutA(hDlg, message, 0, lParam, SMTO_NORMAL, 5000, &result);
+        PostMessageA(hDlg, message, 0, lParam);
     }
+}
+
+void ForgeProgressReports(HWND hDlg, const SetupRun& run, bool send = true) {
+    Forge(kProgressMessage, hDlg, run, send);
 }
 
 // The three ways a user closes the dialog.
@@ -121,6 +125,12 @@ TEST(EndToEndPass, CommandsDuringAPassAreIgnoredAndClosingWorksAfterIt) {
          [](HWND h, const SetupRun& run) {
              ForgeProgressReports(h, run);  // outside a pass as well
              ClickCloseBox(h);
+         }},
+        // Its lParam once was taken for the dialog's object: a crash.
+        {"a forged start of the dialog", [](HWND h, const SetupRun& run) { Forge(WM_INITDIALOG, h, run); },
+         [](HWND h, const SetupRun& run) {
+             Forge(WM_INITDIALOG, h, run);
+             AltF4(h);
          }},
     };
     for (const auto& row : rows) {
