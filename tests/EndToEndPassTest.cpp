@@ -257,3 +257,38 @@ TEST(EndToEndPass, ProgressReportsHandleWhatWaits) {
     EXPECT_TRUE(pass.run.Ended(10000));
     EXPECT_EQ(0u, pass.run.ExitCode()) << "ended, not crashed";
 }
+
+namespace {
+// What the program answers when Windows asks whether the session may end;
+// -1 when it gave no answer.
+LRESULT SessionAnswer(HWND hDlg, LPARAM how) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutA(hDlg, WM_QUERYENDSESSION, 0, how, SMTO_NORMAL, 5000, &result))
+        return -1;
+    return static_cast<LRESULT>(result);
+}
+}  // namespace
+
+// Logging off or shutting down in the middle of a pass once ended it with
+// half the plug-ins copied: the program refuses while a pass runs, and lets
+// the session end again once it is over, without ending by itself.
+TEST(EndToEndPass, LoggingOffAndShuttingDownWaitForThePass) {
+    const struct {
+        const char* what;
+        LPARAM how;
+    } rows[] = {{"shutting down", 0}, {"logging off", static_cast<LPARAM>(ENDSESSION_LOGOFF)}};
+    HeldPass pass("lb\\Restrictions\\sender.dll", false);
+    ASSERT_TRUE(pass.Start());
+    for (const auto& row : rows)
+        EXPECT_EQ(FALSE, SessionAnswer(pass.hDlg, row.how)) << row.what << " during the pass";
+
+    pass.PostBoxOk();
+    ASSERT_TRUE(ButtonReads(pass.hDlg, "&Install")) << "the pass goes on to its end";
+    EXPECT_EQ(kInUseOutcome, ItemText(pass.hDlg, IDC_MESSAGE));
+    EXPECT_EQ("forward v2", Content(pass.engines / "lb\\Actions\\mail\\forward.dll"));
+    for (const auto& row : rows)
+        EXPECT_EQ(TRUE, SessionAnswer(pass.hDlg, row.how)) << row.what << " after the pass";
+    EXPECT_FALSE(pass.run.Ended(0)) << "only the session's end ends the program";
+    Escape(pass.hDlg);
+    EXPECT_TRUE(pass.run.Ended(10000));
+}

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <atomic>
+#include <map>
+#include <mutex>
 #include <set>
 
 #include <windows.h>
 #include <tlhelp32.h>
 
 #include "DialogDriver.h"
+#include "KernelImportPatch.h"
 #include "ScreenPixels.h"
 #include "InstallFixture.h"
 #include "ModalRun.h"
@@ -111,6 +114,82 @@ TEST_F(SetupDialogTest, NoEngineThenDownloadThenInstallThenEscape) {
     EXPECT_EQ(std::vector<std::string>{kDownloadAddress}, browser.WaitForAddresses(1));
     EXPECT_TRUE(FileExists(engineFolder + "actions\\a.dll"));
     EXPECT_TRUE(FileExists(engineFolder + "restrictions\\r.dll"));
+}
+
+namespace {
+// The reason each window gave Windows for holding up the end of the session,
+// as Windows would show it. Wine's calls do nothing: these stand in for them,
+// handed out by the stand-in for GetProcAddress through which the program
+// finds them.
+std::mutex g_reasonLock;
+std::map<HWND, std::wstring> g_reasons;
+// The system's GetProcAddress, taken before the stand-in is in place: once it
+// is, this program's own calls reach the stand-in too.
+typedef FARPROC(WINAPI* GetProcFn)(HMODULE, LPCSTR);
+const GetProcFn g_pfnRealGetProcAddress = reinterpret_cast<GetProcFn>(
+    reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetProcAddress")));
+
+BOOL WINAPI StandInReasonCreate(HWND hWnd, LPCWSTR pszReason) {
+    std::lock_guard<std::mutex> lock(g_reasonLock);
+    g_reasons[hWnd] = pszReason;
+    return TRUE;
+}
+
+BOOL WINAPI StandInReasonDestroy(HWND hWnd) {
+    std::lock_guard<std::mutex> lock(g_reasonLock);
+    return g_reasons.erase(hWnd) != 0;
+}
+
+FARPROC WINAPI StandInGetProcAddress(HMODULE hModule, LPCSTR pszName) {
+    const struct {
+        const char* name;
+        FARPROC standIn;
+    } standIns[] = {
+        {"ShutdownBlockReasonCreate", reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&StandInReasonCreate))},
+        {"ShutdownBlockReasonDestroy", reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&StandInReasonDestroy))},
+    };
+    for (const auto& s : standIns)
+        if (HIWORD(pszName) && strcmp(pszName, s.name) == 0)
+            return s.standIn;
+    return g_pfnRealGetProcAddress(hModule, pszName);
+}
+
+std::wstring ReasonOf(HWND hWnd) {
+    std::lock_guard<std::mutex> lock(g_reasonLock);
+    auto found = g_reasons.find(hWnd);
+    return found == g_reasons.end() ? std::wstring() : found->second;
+}
+}  // namespace
+
+// While a pass runs, Windows tells the user who logs off or shuts down why
+// the program holds that up; the reason goes with the pass.
+TEST_F(SetupDialogTest, APassGivesWindowsItsReasonToHoldUpTheSession) {
+    ASSERT_TRUE(g_pfnRealGetProcAddress);
+    KernelImportPatch patch("GetProcAddress", reinterpret_cast<ULONG_PTR>(&StandInGetProcAddress));
+    ASSERT_TRUE(patch.Patched());
+    WriteFile(temp / "actions\\a.dll", "a");
+    const std::string engineFolder = temp / "engine\\";
+    TestEdition edition(0, engineFolder, engineFolder + "actions", "");
+    HeldFile held(engineFolder + "actions\\a.dll", "a v1");  // the pass waits in its box
+    CSetupDlg dlg;
+    app.m_pMainWnd = &dlg;
+    std::wstring before, during, after;
+    RunWithUser(dlg, [&] {
+        HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_FILE);
+        ASSERT_TRUE(hDlg);
+        before = ReasonOf(hDlg);
+        Press(hDlg, IDOK);
+        HWND hBox = WaitForFailureBox(GetCurrentProcessId());
+        ASSERT_TRUE(hBox);
+        during = ReasonOf(hDlg);
+        CloseMessageBox(hBox);
+        ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
+        after = ReasonOf(hDlg);
+        PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
+    });
+    EXPECT_EQ(L"", before);
+    EXPECT_EQ(L"Installing plug-ins. Please wait until setup has finished.", during);
+    EXPECT_EQ(L"", after) << "the reason goes with the pass";
 }
 
 TEST_F(SetupDialogTest, FinishEndsTheDialogWithOk) {

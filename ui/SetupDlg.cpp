@@ -6,6 +6,7 @@
 #include "platform/Gdi.h"
 #include "platform/ScreenDpi.h"
 #include "platform/ShellOpen.h"
+#include "platform/ShutdownBlock.h"
 #include "platform/WinApp.h"
 #include "res/Settings.h"
 #include "res/resource.h"
@@ -79,6 +80,11 @@ LRESULT CSetupDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     case WM_SETUP_SHOWREADME:
         OnShowReadme();
         return 0;
+    case WM_QUERYENDSESSION:
+        // Logging off or shutting down would end the pass half done.
+        if (m_bInPass)
+            return FALSE;
+        break;
     }
     return CDpiDialog::WindowProc(message, wParam, lParam);
 }
@@ -127,7 +133,12 @@ LRESULT CSetupDlg::OnSetupProgress(WPARAM, LPARAM lParam) {
 void CSetupDlg::OnSetupInstall() {
     if (m_bInPass)
         return;
+    RunPass();
+}
+
+void CSetupDlg::RunPass() {
     m_bInPass = true;
+    CShutdownBlock sessionBlock(m_hWnd, SETUP_TEXT_PASS_HOLDS_SESSION);
     PumpMessages();
     EnableCommands(FALSE);
     ShowPassLabels(TRUE);

@@ -28,6 +28,8 @@ protected:
     void OnShowReadme();
     // One install pass and its outcome; nothing while a pass is running.
     void OnSetupInstall();
+    // The pass and its outcome; logging off and shutting down wait for it.
+    void RunPass();
     // During a pass the labels that name it and the file being copied show in
     // place of the message; afterwards the message shows again.
     void ShowPassLabels(BOOL bInPass);

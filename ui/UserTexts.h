@@ -18,6 +18,10 @@
 #define SETUP_TEXT_AFTER_DOWNLOAD \
     "Please install downloaded Vantrellis engine.\r\nThen try to press 'Install' button again."
 
+// What Windows shows for the program while a pass holds up logging off or
+// shutting down.
+#define SETUP_TEXT_PASS_HOLDS_SESSION L"Installing plug-ins. Please wait until setup has finished."
+
 // The button's other captions; "&Install" is the template's (res/ButtonTexts.h).
 #define SETUP_CAPTION_FINISH "&Finish"
 #define SETUP_CAPTION_ENGINE "&Engine"
