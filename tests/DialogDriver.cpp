@@ -134,7 +134,7 @@ void HoldKey(WORD vk, int nRepeats) {
 }
 
 ThreadFreeze::ThreadFreeze(DWORD threadId)
-    : m_hThread(OpenThread(THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, threadId)) {
+    : m_hThread(OpenThread(SYNCHRONIZE | THREAD_SUSPEND_RESUME | THREAD_GET_CONTEXT, FALSE, threadId)) {
     if (!m_hThread)
         return;
     SuspendThread(m_hThread);

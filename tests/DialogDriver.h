@@ -118,6 +118,8 @@ public:
     explicit ThreadFreeze(DWORD threadId);
     ~ThreadFreeze();
     ThreadFreeze(const ThreadFreeze&) = delete;
+    // True when it holds a thread that had not ended.
+    bool Stopped() const { return m_hThread && WaitForSingleObject(m_hThread, 0) == WAIT_TIMEOUT; }
     ThreadFreeze& operator=(const ThreadFreeze&) = delete;
 
 private:

@@ -292,3 +292,75 @@ TEST(EndToEndPass, LoggingOffAndShuttingDownWaitForThePass) {
     Escape(pass.hDlg);
     EXPECT_TRUE(pass.run.Ended(10000));
 }
+
+namespace {
+// setup.exe beside a package with a readme, its start-up watcher stopped
+// before it asked for the readme: the readme's request comes when the test
+// lets the watcher go.
+struct ReadmeHeldBack {
+    TempFolder package;
+    SetupRun run{package, true};
+    std::unique_ptr<ThreadFreeze> watcher;
+};
+
+// The watcher asks about 100 ms after the setup dialog came on the screen. It
+// looks first as soon as it starts: started late, it may find the dialog on
+// the screen at once and ask before the test could stop it. Such a run is no
+// use, and another one is made.
+std::unique_ptr<ReadmeHeldBack> StartWithReadmeHeldBack() {
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        std::unique_ptr<ReadmeHeldBack> start(new ReadmeHeldBack);
+        DWORD watcherId = 0;
+        WaitUntil(
+            [&] {
+                return (watcherId = start->run.WatcherThreadId()) != 0 ||
+                       FindProgramDialog(start->run.Id(), IDC_README_EDIT) != NULL;
+            },
+            30000, 1);
+        if (watcherId)
+            start->watcher.reset(new ThreadFreeze(watcherId));
+        if (start->watcher && start->watcher->Stopped())
+            return start;
+    }
+    return NULL;
+}
+}  // namespace
+
+// "&Install" pressed right after the setup dialog came, by an Enter typed
+// ahead, started the pass before the readme was asked for; the readme then
+// opened over the pass, which waited for the user to close it. The request
+// waits for the end of the pass instead, and then the readme shows.
+TEST(EndToEndPass, AReadmeAskedForDuringAPassShowsWhenThePassHasEnded) {
+    TempFolder engines;
+    TestEdition edition(engines);
+    const std::string held = engines / "lb\\Restrictions\\sender.dll";
+    HeldFile holder(held, "v1");  // the pass waits in its box
+    std::unique_ptr<ReadmeHeldBack> start = StartWithReadmeHeldBack();
+    ASSERT_TRUE(start) << "the watcher was stopped before it asked for the readme";
+    const SetupRun& run = start->run;
+    HWND hDlg = WaitForProgramDialog(run.Id(), IDC_FILE, 30000);
+    ASSERT_TRUE(hDlg);
+    BringToFront(hDlg);
+    TypeKey(VK_RETURN);
+    HWND hBox = WaitForFailureBox(run.Id());
+    ASSERT_TRUE(hBox);
+
+    // The request comes now, during the pass, and the box is closed after it.
+    DWORD watcherId = run.WatcherThreadId();
+    start->watcher.reset();
+    ASSERT_TRUE(WaitUntil([&] { return run.WatcherThreadId() != watcherId; })) << "the watcher asked and ended";
+    PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hBox, IDOK)));
+
+    HWND hReadme = run.ReadmeDialog();
+    ASSERT_TRUE(hReadme) << "the readme comes after the pass";
+    EXPECT_EQ("Vantrellis plug-ins\r\n\r\nThank you for installing.\r\n", ItemText(hReadme, IDC_README_EDIT));
+    EXPECT_TRUE(ItemVisible(hDlg, IDC_MESSAGE)) << "the pass had ended when the readme came";
+    EXPECT_FALSE(ItemVisible(hDlg, IDC_INSTALLING));
+    EXPECT_EQ(kInUseOutcome, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_EQ("&Install", ItemText(hDlg, IDOK));
+    EXPECT_FALSE(FindMessageBox(run.Id(), kBoxCaption));
+    ASSERT_TRUE(ClickToClose(hReadme, IDOK));
+    EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(hDlg) != FALSE; }));
+    Escape(hDlg);
+    EXPECT_TRUE(run.Ended(10000));
+}

@@ -517,13 +517,23 @@ public:
             m_hWatcher = NULL;
         }
     }
+    // Lets the watcher go while the dialog is on the screen, and returns once
+    // it has asked for the readme and ended.
+    bool LetWatcherAsk() {
+        HANDLE hWatcher = m_hWatcher;
+        ResumeThread(hWatcher);
+        bool asked = WaitForSingleObject(hWatcher, 10000) == WAIT_OBJECT_0;
+        ReleaseWatcher();
+        return asked;
+    }
 
 protected:
     BOOL OnInitDialog() override {
         std::set<DWORD> before = ProcessThreads();
         BOOL result = CSetupDlg::OnInitDialog();
         for (DWORD id : ProcessThreads())
-            if (!before.count(id) && !m_hWatcher && (m_hWatcher = OpenThread(THREAD_SUSPEND_RESUME, FALSE, id)))
+            if (!before.count(id) && !m_hWatcher &&
+                (m_hWatcher = OpenThread(SYNCHRONIZE | THREAD_SUSPEND_RESUME, FALSE, id)))
                 SuspendThread(m_hWatcher);
         return result;
     }
@@ -533,10 +543,11 @@ private:
 };
 }  // namespace
 
-// The readme can arrive while a failure box is open (Install pressed before
-// the start-up watcher's message was handled): once it is closed, the box is
-// active again and Enter closes it.
-TEST_F(SetupDialogTest, ClosingTheReadmeGivesActivationBackToTheOpenBox) {
+// The readme can be asked for while a failure box is open (Install pressed
+// before the start-up watcher's message was handled): the box stays active
+// and Enter closes it; the readme comes once the pass has ended, and closing
+// it gives activation back to the setup dialog.
+TEST_F(SetupDialogTest, AReadmeAskedForDuringABoxLeavesTheBoxActive) {
     WriteFile(temp / "actions\\a.dll", "a");
     std::string engineFolder = temp / "engine\\";
     TestEdition edition(0, engineFolder, engineFolder + "actions", "");
@@ -545,30 +556,32 @@ TEST_F(SetupDialogTest, ClosingTheReadmeGivesActivationBackToTheOpenBox) {
     HeldWatcherDlg dlg;
     app.m_pMainWnd = &dlg;
     DWORD uiThread = GetCurrentThreadId();
-    HWND activeAfterReadme = NULL, hBox = NULL;
-    bool boxClosedByEnter = false;
+    HWND hDlg = NULL, activeAfterReadme = NULL, hBox = NULL;
+    bool boxClosedByEnter = false, passEndedBeforeReadme = false;
     std::string text;
     RunWithUser(dlg, [&] {
-        HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_FILE);
+        hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_FILE);
         ASSERT_TRUE(hDlg);
         Press(hDlg, IDOK);
         ASSERT_TRUE(WaitUntil([&] { return (hBox = FindMessageBox(GetCurrentProcessId(), kBoxCaption)) != NULL; }));
-        // The watcher's message as it comes when Install was quicker: handled inside the box.
-        dlg.ReleaseWatcher();
+        // The watcher's message as it comes when Install was quicker: it
+        // reaches the box's loop before the key typed after it.
+        ASSERT_TRUE(dlg.LetWatcherAsk());
+        TypeKey(VK_RETURN);
+        boxClosedByEnter = WaitUntil([&] { return !IsWindow(hBox); }, 3000);
         HWND hReadme = WaitForProgramDialog(GetCurrentProcessId(), IDC_README_EDIT);
         ASSERT_TRUE(hReadme);
+        passEndedBeforeReadme = ItemVisible(hDlg, IDC_MESSAGE) && !ItemVisible(hDlg, IDC_INSTALLING);
+        text = ItemText(hDlg, IDC_MESSAGE);
         ASSERT_TRUE(ClickToClose(hReadme, IDOK));
         WaitUntil([&] { return ActiveWindowOf(uiThread) != NULL; }, 2000);
         activeAfterReadme = ActiveWindowOf(uiThread);
-        TypeKey(VK_RETURN);
-        boxClosedByEnter = WaitUntil([&] { return !IsWindow(hBox); }, 3000);
-        ASSERT_TRUE(ButtonReads(hDlg, "&Install"));
-        text = ItemText(hDlg, IDC_MESSAGE);
         PostMessageA(hDlg, WM_SYSCOMMAND, SC_CLOSE, 0);
     });
-    EXPECT_EQ(hBox, activeAfterReadme) << "the box that was active before the readme";
     EXPECT_TRUE(boxClosedByEnter) << "Enter reaches the box";
+    EXPECT_TRUE(passEndedBeforeReadme) << "the readme comes after the pass";
     EXPECT_EQ(kCopyErrorText, text);
+    EXPECT_EQ(hDlg, activeAfterReadme) << "the setup dialog is active again";
 }
 
 namespace {

@@ -2,6 +2,7 @@
 
 #include <gtest/gtest.h>
 #include <tlhelp32.h>
+#include <winternl.h>
 
 #include <algorithm>
 #include <vector>
@@ -28,7 +29,9 @@ std::vector<DWORD> ProcessesNamed(const char* name) {
     return ids;
 }
 
-DWORD FirstThreadOf(DWORD processId) {
+// The first thread of the process, in the system's order, that the test
+// takes; 0 when none.
+DWORD FindThreadOf(DWORD processId, const std::function<bool(DWORD threadId)>& take) {
     DWORD threadId = 0;
     HANDLE hSnapshot = CreateToolhelp32Snapshot(TH32CS_SNAPTHREAD, 0);
     if (hSnapshot == INVALID_HANDLE_VALUE)
@@ -36,10 +39,14 @@ DWORD FirstThreadOf(DWORD processId) {
     THREADENTRY32 entry = {};
     entry.dwSize = sizeof(entry);
     for (BOOL more = Thread32First(hSnapshot, &entry); more && !threadId; more = Thread32Next(hSnapshot, &entry))
-        if (entry.th32OwnerProcessID == processId)
+        if (entry.th32OwnerProcessID == processId && take(entry.th32ThreadID))
             threadId = entry.th32ThreadID;
     CloseHandle(hSnapshot);
     return threadId;
+}
+
+DWORD FirstThreadOf(DWORD processId) {
+    return FindThreadOf(processId, [](DWORD) { return true; });
 }
 
 // Wine's CreateProcess takes no program path of MAX_PATH characters or more,
@@ -114,16 +121,46 @@ SetupRun::SetupRun(const std::wstring& package, bool withReadme, const std::stri
                    const char* dllOverrides)
     : m_process(StartSetup(package, withReadme, currentFolder, dllOverrides)) {}
 
-DWORD_PTR SetupRun::ImageBase() const {
-    HANDLE hSnapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, Id());
-    if (hSnapshot == INVALID_HANDLE_VALUE)
-        return 0;
+namespace {
+// The executable's module in the process: its first one.
+MODULEENTRY32 ImageModule(DWORD processId) {
     MODULEENTRY32 module = {};
     module.dwSize = sizeof(module);
-    // The first module of a process is its executable.
-    DWORD_PTR base = Module32First(hSnapshot, &module) ? reinterpret_cast<DWORD_PTR>(module.modBaseAddr) : 0;
+    HANDLE hSnapshot = CreateToolhelp32Snapshot(TH32CS_SNAPMODULE, processId);
+    if (hSnapshot == INVALID_HANDLE_VALUE)
+        return module;
+    if (!Module32First(hSnapshot, &module))
+        module.modBaseAddr = NULL;
     CloseHandle(hSnapshot);
-    return base;
+    return module;
+}
+
+// Where a thread started, as the system keeps it; 0 when unknown.
+DWORD_PTR ThreadStart(DWORD threadId) {
+    typedef LONG(NTAPI * QueryFn)(HANDLE, THREADINFOCLASS, PVOID, ULONG, PULONG);
+    QueryFn query = reinterpret_cast<QueryFn>(
+        reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("ntdll.dll"), "NtQueryInformationThread")));
+    HANDLE hThread = OpenThread(THREAD_QUERY_INFORMATION, FALSE, threadId);
+    DWORD_PTR start = 0;
+    if (hThread && query && query(hThread, ThreadQuerySetWin32StartAddress, &start, sizeof(start), NULL) != 0)
+        start = 0;
+    if (hThread)
+        CloseHandle(hThread);
+    return start;
+}
+}  // namespace
+
+DWORD_PTR SetupRun::ImageBase() const { return reinterpret_cast<DWORD_PTR>(ImageModule(Id()).modBaseAddr); }
+
+DWORD SetupRun::WatcherThreadId() const {
+    MODULEENTRY32 image = ImageModule(Id());
+    DWORD_PTR base = reinterpret_cast<DWORD_PTR>(image.modBaseAddr);
+    if (!base)
+        return 0;
+    return FindThreadOf(Id(), [&](DWORD threadId) {
+        DWORD_PTR start = ThreadStart(threadId);
+        return threadId != ThreadId() && start >= base && start - base < image.modBaseSize;
+    });
 }
 
 HWND SetupRun::SetupDialog() const {

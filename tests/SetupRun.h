@@ -34,6 +34,9 @@ public:
     DWORD ExitCode() const { return m_process.ExitCode(); }
     // Where setup.exe's image lies in its own address space.
     DWORD_PTR ImageBase() const;
+    // The start-up watcher's thread, the one besides ThreadId() that starts
+    // in setup.exe's own code; 0 while there is none.
+    DWORD WatcherThreadId() const;
     // The setup dialog once the program takes the user's input: its start-up
     // readme dialog has come, on the screen or ended unseen without a readme
     // (the setup dialog is disabled while it runs).

@@ -22,7 +22,8 @@ CSetupDlg::CSetupDlg(CWnd* pParent)
       m_hIcon(::LoadIconA(AfxGetResourceHandle(), MAKEINTRESOURCEA(IDR_MAINFRAME))),
       m_nState(SETUP_STATE_READY),
       m_bInPass(false),
-      m_bReadmeShown(false) {}
+      m_bReadmeShown(false),
+      m_bReadmeWaiting(false) {}
 
 void CSetupDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_MESSAGE, m_stMessage);
@@ -97,10 +98,15 @@ void CSetupDlg::FollowDpi(int nDpi) {
 }
 
 void CSetupDlg::OnShowReadme() {
-    // Set before the readme runs: requests that come while it is open, or
-    // after it, find it shown.
     if (m_bReadmeShown)
         return;
+    // During a pass the request waits for its end: a modal readme would hold
+    // the pass up until the user closed it.
+    m_bReadmeWaiting = m_bInPass;
+    if (m_bInPass)
+        return;
+    // Set before the readme runs: requests that come while it is open, or
+    // after it, find it shown.
     m_bReadmeShown = true;
     CReadmeDlg dlg(this);
     dlg.DoModal();
@@ -134,6 +140,8 @@ void CSetupDlg::OnSetupInstall() {
     if (m_bInPass)
         return;
     RunPass();
+    if (m_bReadmeWaiting)
+        OnShowReadme();
 }
 
 void CSetupDlg::RunPass() {

@@ -24,9 +24,11 @@ protected:
     // The labels and the icon follow the window to a monitor of nDpi.
     void FollowDpi(int nDpi) override;
     // Runs the readme dialog when the start-up watcher asks for it, once per
-    // run: any program can post the request, as often as it likes.
+    // run: any program can post the request, as often as it likes. A request
+    // made during a pass is answered when the pass has ended.
     void OnShowReadme();
-    // One install pass and its outcome; nothing while a pass is running.
+    // One install pass and its outcome, then a readme that waited for it;
+    // nothing while a pass is running.
     void OnSetupInstall();
     // The pass and its outcome; logging off and shutting down wait for it.
     void RunPass();
@@ -47,9 +49,10 @@ protected:
     // commands and install requests, and none of them may act then.
     bool m_bInPass;
     bool m_bReadmeShown;
+    bool m_bReadmeWaiting;  // asked for during a pass
 };
 
 // Posted by the start-up watcher when the setup dialog is visible; the
-// readme is shown for the first one only. The pass's messages are in
-// install/PrivateMessages.h.
+// readme is shown for the first one only, after the pass when one is
+// running. The pass's messages are in install/PrivateMessages.h.
 #define WM_SETUP_SHOWREADME (WM_APP + 4)
