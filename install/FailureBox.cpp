@@ -2,6 +2,7 @@
 
 #include "install/InstallFlags.h"
 #include "install/SystemError.h"
+#include "platform/HeldKeyFilter.h"
 #include "platform/String.h"
 #include "platform/WinApp.h"
 #include "platform/Wnd.h"
@@ -19,6 +20,9 @@ void FlagAndShow(HWND hMainWnd, LPCSTR pszFormat, LPCSTR pszPath, LPCSTR pszSeco
     CString strMessage;
     strMessage.Format(pszFormat, pszPath, pszSecondPath ? pszSecondPath : pszError, pszError);
     flags |= SETUP_COPY_FAILED;
+    // The key that started the pass may still be held: its repeats must not
+    // close the box before anyone could read it.
+    CHeldKeyFilter onePress;
     ::MessageBoxA(hMainWnd, strMessage, SETUP_MESSAGE_CAPTION, MB_OK);
 }
 }  // namespace

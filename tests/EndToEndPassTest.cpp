@@ -1,7 +1,9 @@
 // One pass at a time, seen from outside the real setup.exe: what the user
 // and other programs do while a pass runs is ignored, the close commands are
-// visibly unavailable meanwhile and work again after it, nothing queued during
-// the pass acts after it, and the progress reports keep handling what waits.
+// visibly unavailable meanwhile and work again after it, logging off and the
+// readme wait for its end, nothing queued during the pass acts after it, a
+// held key answers no failure box, and the progress reports keep handling
+// what waits.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -361,6 +363,52 @@ TEST(EndToEndPass, AReadmeAskedForDuringAPassShowsWhenThePassHasEnded) {
     EXPECT_FALSE(FindMessageBox(run.Id(), kBoxCaption));
     ASSERT_TRUE(ClickToClose(hReadme, IDOK));
     EXPECT_TRUE(WaitUntil([&] { return IsWindowEnabled(hDlg) != FALSE; }));
+    Escape(hDlg);
+    EXPECT_TRUE(run.Ended(10000));
+}
+
+namespace {
+// Keys are handled in turn: once Space, pressed after other keys, shows the
+// box's button pushed, the box has handled all of them and is still there.
+bool StillThereAfterTheKeys(HWND hBox) {
+    SendKey(VK_SPACE);
+    return WaitUntil([&] { return (SendMessageA(GetDlgItem(hBox, IDOK), BM_GETSTATE, 0, 0) & BST_PUSHED) != 0; });
+}
+}  // namespace
+
+// Holding Enter through a pass with two failing files once closed both boxes
+// by the key's repeats before anyone could read them. A held key presses a
+// box at most once, and a fresh press, of Enter or of Space, still does.
+TEST(EndToEndPass, AHeldKeyAnswersNoFailureBox) {
+    TempFolder package, engines;
+    TestEdition edition(engines);
+    const std::string first = engines / "lb\\Actions\\archive.dll";
+    const std::string second = engines / "lb\\Restrictions\\sender.dll";
+    HeldFile heldFirst(first, "archive v1"), heldSecond(second, "sender v1");
+    SetupRun run(package, false);
+    HWND hDlg = run.SetupDialog();
+    ASSERT_TRUE(hDlg);
+    BringToFront(hDlg);
+    SendKey(VK_RETURN);  // presses "&Install" and stays down
+    HWND hFirstBox = WaitForFailureBox(run.Id());
+    ASSERT_TRUE(hFirstBox);
+    EXPECT_EQ(0u, ItemText(hFirstBox, 0xFFFF).find("It was not possible to copy file to " + first));
+    HoldKey(VK_RETURN, 20);
+    TypeKey(VK_RETURN);  // let go, and pressed again
+    HWND hSecondBox = NULL;
+    ASSERT_TRUE(WaitUntil([&] {
+        hSecondBox = FindMessageBox(run.Id(), kBoxCaption);
+        return hSecondBox && hSecondBox != hFirstBox;
+    })) << "the fresh press closed the first box";
+    ASSERT_TRUE(StillThereAfterTheKeys(hSecondBox)) << "no repeat closed the second box";
+    EXPECT_FALSE(IsWindow(hFirstBox));
+    EXPECT_EQ(0u, ItemText(hSecondBox, 0xFFFF).find("It was not possible to copy file to " + second))
+        << "the first pass's second box, not a new pass's first";
+
+    SendKey(VK_SPACE, KEYEVENTF_KEYUP);
+    ASSERT_TRUE(ButtonReads(hDlg, "&Install")) << "Space closed the second box";
+    EXPECT_EQ(kInUseOutcome, ItemText(hDlg, IDC_MESSAGE));
+    EXPECT_FALSE(FindMessageBox(run.Id(), kBoxCaption));
     Escape(hDlg);
     EXPECT_TRUE(run.Ended(10000));
 }
