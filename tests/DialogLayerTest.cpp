@@ -177,6 +177,65 @@ TEST(DialogLayer, EndedInsideInitialisationIsNeverShown) {
     EXPECT_FALSE(dlg.everShown);
 }
 
+namespace {
+const UINT WM_SHOW_BOX = WM_APP + 8;
+const UINT WM_RUN_INNER = WM_APP + 9;
+const char kLayerBoxCaption[] = "Dialog layer box";
+
+// A dialog that, when asked, opens a message box over itself and, when
+// asked again (the box's loop passes the request on), runs a second dialog.
+class BoxOwnerDialog : public TestDialog {
+public:
+    TestDialog inner{this};
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == WM_SHOW_BOX) {
+            ::MessageBoxA(m_hWnd, "box", kLayerBoxCaption, MB_OK);
+            return 0;
+        }
+        if (message == WM_RUN_INNER) {
+            inner.DoModal();
+            return 0;
+        }
+        return TestDialog::WindowProc(message, wParam, lParam);
+    }
+};
+
+HWND ActiveWindowOf(HWND hWnd) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(hWnd, NULL), &info);
+    return info.hwndActive;
+}
+}  // namespace
+
+// A dialog that came up over an open message box gives activation back to
+// the box when it ends, not to its owner, which the box keeps disabled: the
+// box then still takes the user's keys.
+TEST(DialogLayer, EndingGivesActivationBackToTheBoxThatWasActive) {
+    BoxOwnerDialog outer;
+    HWND hBox = NULL, hInner = NULL, activeAfter = NULL;
+    outer.whenVisible = [&](HWND hOuter) {
+        PostMessageA(hOuter, WM_SHOW_BOX, 0, 0);
+        if (!WaitUntil([&] { return (hBox = FindVisibleDialog(GetCurrentProcessId(), kLayerBoxCaption, 0xFFFF)); }))
+            return;
+        PostMessageA(hOuter, WM_RUN_INNER, 0, 0);
+        if (!WaitUntil([&] { return (hInner = outer.inner.m_hWnd) && IsWindowVisible(hInner); }))
+            return;
+        PostMessageA(hInner, WM_COMMAND, IDOK, 0);
+        WaitUntil([&] { return !IsWindow(hInner) && ActiveWindowOf(hOuter) == hBox; }, 3000);
+        activeAfter = ActiveWindowOf(hOuter);
+        PostMessageA(hBox, WM_COMMAND, IDOK, 0);
+        WaitUntil([&] { return !IsWindow(hBox); });
+        PostMessageA(hOuter, WM_COMMAND, IDCANCEL, 0);
+    };
+    EXPECT_EQ(IDCANCEL, outer.DoModal());
+    ASSERT_TRUE(hBox);
+    ASSERT_TRUE(hInner);
+    EXPECT_EQ(hBox, activeAfter);
+}
+
 TEST(DialogLayer, CentringKeepsTheWindowOnTheWorkArea) {
     const RECT area = WorkArea();
     const int areaWidth = area.right - area.left, areaHeight = area.bottom - area.top;
