@@ -2,6 +2,7 @@
 
 #include "install/FailureBox.h"
 #include "install/InstallFlags.h"
+#include "install/OwnTempFiles.h"
 #include "install/ProgressReport.h"
 #include "install/TreeFiles.h"
 #include "platform/FileFind.h"
@@ -47,6 +48,8 @@ void CTreeCopy::Copy(const CStringW& strTarget, const CStringW& strSource) {
 }
 
 void CTreeCopy::CopyFolder(const CStringW& strTarget, const CStringW& strSource, const COPY_LEVEL& level) {
+    // What a killed pass left here goes before this pass copies into it.
+    RemoveLeftoverTempFiles(strTarget);
     CFileFind finder;
     if (finder.FindFile(JoinPath(strSource, L"*.*"))) {
         BOOL bMore;

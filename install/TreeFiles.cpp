@@ -1,5 +1,6 @@
 #include "install/TreeFiles.h"
 
+#include "install/OwnTempFiles.h"
 #include "platform/Handles.h"
 #include "platform/PathLimit.h"
 #include "platform/Path.h"
@@ -9,8 +10,9 @@
 const int kDriveRootLength = 3;
 
 // Names tried for the temporary copy before giving up on a folder that holds
-// them all.
-const int kTempNameTries = 16;
+// them all, and the step between them, odd so that they all differ.
+const DWORD kTempNameTries = 16;
+const DWORD kTempNameStep = 0x9B9;
 
 // The identity of a folder that could not be asked.
 const FOLDER_ID kUnknownFolder = {false, 0, 0, 0};
@@ -69,12 +71,6 @@ BOOL IsReparsePoint(LPCWSTR pszPath) {
 }
 
 namespace {
-// Removes a file this copy made; a read-only copy cannot be deleted as it is.
-void RemoveOwnFile(LPCWSTR pszPath) {
-    ::SetFileAttributesW(pszPath, FILE_ATTRIBUTE_NORMAL);
-    ::DeleteFileW(pszPath);
-}
-
 // FALSE with dwError as the last error, for the caller to read.
 BOOL Fail(DWORD dwError) {
     ::SetLastError(dwError);
@@ -83,9 +79,9 @@ BOOL Fail(DWORD dwError) {
 
 bool IsNameTaken(DWORD dwError) { return dwError == ERROR_FILE_EXISTS || dwError == ERROR_ALREADY_EXISTS; }
 
-// Copies to a name that must not exist yet: whatever stands there, a link
-// another user planted included, makes the copy fail rather than be written
-// through. What a failed copy leaves is only a fragment.
+// Copies to a name that must not exist yet: whatever stands there makes the
+// copy fail rather than be written through. What a failed copy leaves is
+// only a fragment.
 BOOL CopyToNewName(LPCWSTR pszSource, LPCWSTR pszTarget) {
     if (::CopyFileW(pszSource, pszTarget, TRUE))
         return TRUE;
@@ -95,20 +91,14 @@ BOOL CopyToNewName(LPCWSTR pszSource, LPCWSTR pszTarget) {
     return Fail(dwError);
 }
 
-// Copies the source beside the target under a name nobody else chose:
-// "~", eight hex digits and ".tmp", cut short where the path limit leaves
-// less room (never less than the target's own name has).
+// Copies the source beside the target under a temporary name of the
+// program's own.
 BOOL CopyBeside(LPCWSTR pszSource, const CStringW& strTarget, CStringW& strTemp) {
     CStringW strFolder = FolderOf(strTarget);
-    int nRoom = kPathLimit - strFolder.GetLength();
-    DWORD dwSeed = ::GetTickCount() ^ (::GetCurrentProcessId() << 16);
-    for (int nTry = 0; nTry < kTempNameTries; ++nTry) {
-        WCHAR szName[16];
-        int nName = ::wsprintfW(szName, L"~%08lx.tmp", static_cast<unsigned long>(dwSeed + nTry * 0x9E3779B9u));
-        if (nRoom < nName)
-            szName[nRoom] = 0;
-        strTemp = strFolder;
-        strTemp += szName;
+    // Apart between runs and between two programs at work at once.
+    DWORD dwSeed = ::GetTickCount() ^ ::GetCurrentProcessId();
+    for (DWORD nTry = 0; nTry < kTempNameTries; ++nTry) {
+        strTemp = JoinPath(strFolder, OwnTempName(dwSeed + nTry * kTempNameStep));
         if (!FitsPathLimit(strTemp))
             return FALSE;
         if (CopyToNewName(pszSource, strTemp))
@@ -129,18 +119,16 @@ BOOL IsHeldOpen(LPCWSTR pszTarget) {
     return !file.IsValid() && ::GetLastError() == ERROR_SHARING_VIOLATION;
 }
 
-BOOL MoveInPlace(LPCWSTR pszTemp, LPCWSTR pszTarget) {
-    return ::MoveFileExW(pszTemp, pszTarget, MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+// One rename, on the disk before it returns. Without bReplace a name that
+// was taken meanwhile, by a file or a link, makes it fail.
+BOOL MoveInPlace(LPCWSTR pszTemp, LPCWSTR pszTarget, bool bReplace) {
+    return ::MoveFileExW(pszTemp, pszTarget, MOVEFILE_WRITE_THROUGH | (bReplace ? MOVEFILE_REPLACE_EXISTING : 0));
 }
 
-// The old file is not touched until its successor is complete beside it.
-BOOL ReplaceExisting(LPCWSTR pszSource, const CStringW& strTarget, DWORD dwOldAttributes) {
-    CStringW strTemp;
-    if (!CopyBeside(pszSource, strTarget, strTemp))
-        return FALSE;
-    if (MoveInPlace(strTemp, strTarget))
-        return TRUE;
-    DWORD dwError = ::GetLastError();
+// A second try at replacing a file that the first try did not replace, for
+// the reason in dwError: TRUE once replaced, otherwise dwError is the code to
+// tell the user.
+BOOL RetryReplace(LPCWSTR pszTemp, const CStringW& strTarget, DWORD dwOldAttributes, DWORD& dwError) {
     // Windows refuses to replace a protected file: its protection is lifted
     // for a second try and put back if the file stays. Where the first try
     // works (Wine), nothing is reset at all, not even through a link to a
@@ -151,7 +139,7 @@ BOOL ReplaceExisting(LPCWSTR pszSource, const CStringW& strTarget, DWORD dwOldAt
                   (dwOldAttributes & dwProtective) != 0;
     if (bReset) {
         ::SetFileAttributesW(strTarget, FILE_ATTRIBUTE_ARCHIVE);
-        if (MoveInPlace(strTemp, strTarget))
+        if (MoveInPlace(pszTemp, strTarget, true))
             return TRUE;
         dwError = ::GetLastError();
     }
@@ -159,6 +147,22 @@ BOOL ReplaceExisting(LPCWSTR pszSource, const CStringW& strTarget, DWORD dwOldAt
         dwError = ERROR_SHARING_VIOLATION;
     if (bReset)
         ::SetFileAttributesW(strTarget, dwOldAttributes);
+    return FALSE;
+}
+
+// The new file is complete beside the target before it takes the target's
+// name; the old file, if any (dwOldAttributes not INVALID_FILE_ATTRIBUTES),
+// is not touched until then.
+BOOL CopyIntoPlace(LPCWSTR pszSource, const CStringW& strTarget, DWORD dwOldAttributes) {
+    bool bReplace = dwOldAttributes != INVALID_FILE_ATTRIBUTES;
+    CStringW strTemp;
+    if (!CopyBeside(pszSource, strTarget, strTemp))
+        return FALSE;
+    if (MoveInPlace(strTemp, strTarget, bReplace))
+        return TRUE;
+    DWORD dwError = ::GetLastError();
+    if (bReplace && RetryReplace(strTemp, strTarget, dwOldAttributes, dwError))
+        return TRUE;
     RemoveOwnFile(strTemp);
     return Fail(dwError);
 }
@@ -168,14 +172,11 @@ BOOL InstallFile(LPCWSTR pszSource, const CStringW& strTarget) {
     if (!FitsPathLimit(pszSource) || !FitsPathLimit(strTarget))
         return FALSE;
     DWORD dwAttributes = ::GetFileAttributesW(strTarget);
-    if (dwAttributes == INVALID_FILE_ATTRIBUTES) {
-        DWORD dwError = ::GetLastError();
-        // Nothing to replace: the copy goes straight to its name.
-        if (dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND)
-            return CopyToNewName(pszSource, strTarget);
-        return FALSE;  // the system's reason is still the last error
-    }
-    if (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+    // Where nothing is, a new file goes. A folder that is not there takes no
+    // file, and any other reason is the system's, still the last error.
+    if (dwAttributes == INVALID_FILE_ATTRIBUTES && ::GetLastError() != ERROR_FILE_NOT_FOUND)
+        return FALSE;
+    if (dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return Fail(ERROR_CANT_ACCESS_FILE);
-    return ReplaceExisting(pszSource, strTarget, dwAttributes);
+    return CopyIntoPlace(pszSource, strTarget, dwAttributes);
 }

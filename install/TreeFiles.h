@@ -36,9 +36,12 @@ void CreateFolderPath(const CStringW& strPath);
 BOOL IsReparsePoint(LPCWSTR pszPath);
 
 // Puts the source file at the target's name; FALSE with the code to tell the
-// user as the last error (which may be 0). A target that is there already is
-// replaced by a complete copy in one step, so that it stays as it was,
-// attributes included, when that copy fails.
+// user as the last error (which may be 0). Whatever is killed at any moment,
+// the name holds the old file or the new one whole, or nothing if nothing
+// was there: the new file is copied beside it under a temporary name and
+// moved into place in one step. A target that is there already stays as it
+// was, attributes included, when that fails; where there was none, a name
+// taken meanwhile (a link planted there included) is not replaced.
 // ERROR_CANT_ACCESS_FILE for a target that is a reparse point (nothing is
 // written through it), ERROR_SHARING_VIOLATION whenever another program's
 // open handle keeps the old file in place.

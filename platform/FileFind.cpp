@@ -50,8 +50,10 @@ BOOL CFileFind::IsDots() const {
     return pszName[0] == L'.' && (pszName[1] == 0 || (pszName[1] == L'.' && pszName[2] == 0));
 }
 
-BOOL CFileFind::IsDirectory() const {
-    return m_bHasCurrent && (m_current.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+BOOL CFileFind::IsDirectory() const { return MatchesMask(FILE_ATTRIBUTE_DIRECTORY); }
+
+BOOL CFileFind::MatchesMask(DWORD dwMask) const {
+    return m_bHasCurrent && (m_current.dwFileAttributes & dwMask) != 0;
 }
 
 ULONGLONG CFileFind::GetLength() const {

@@ -28,6 +28,8 @@ public:
 
     BOOL IsDots() const;
     BOOL IsDirectory() const;
+    // TRUE when the entry has any of the attributes in the mask.
+    BOOL MatchesMask(DWORD dwMask) const;
     ULONGLONG GetLength() const;
     // The current entry's name, held by the finder until the next entry.
     LPCWSTR GetFileName() const;
