@@ -1,6 +1,7 @@
 #include "install/OwnTempFiles.h"
 
 #include "platform/FileFind.h"
+#include "platform/Handles.h"
 #include "platform/Path.h"
 
 namespace {
@@ -30,9 +31,20 @@ bool IsOwnTempName(LPCWSTR pszName) {
 void RemoveOwnFile(LPCWSTR pszPath) {
     if (::DeleteFileW(pszPath) || ::GetLastError() != ERROR_ACCESS_DENIED)
         return;
-    // A copy of a read-only plug-in is read-only itself.
-    ::SetFileAttributesW(pszPath, FILE_ATTRIBUTE_NORMAL);
-    ::DeleteFileW(pszPath);
+    // A copy of a read-only plug-in is read-only itself. Its protection is
+    // lifted on the file itself, never through a link, and only where the
+    // file has no other name, which would make it another's file.
+    CFileHandle file(::CreateFileW(pszPath, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+                                   FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
+                                   FILE_FLAG_OPEN_REPARSE_POINT, NULL));
+    BY_HANDLE_FILE_INFORMATION info;
+    if (!file.IsValid() || !::GetFileInformationByHandle(file.Get(), &info) || info.nNumberOfLinks != 1 ||
+        (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
+        return;
+    FILE_BASIC_INFO basic = {};  // times of 0 stay as they are
+    basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
+    if (::SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof(basic)))
+        ::DeleteFileW(pszPath);
 }
 
 void RemoveLeftoverTempFiles(const CStringW& strFolder) {

@@ -14,7 +14,8 @@ CStringW OwnTempName(DWORD n);
 // TRUE for a name of that form only, to the character.
 bool IsOwnTempName(LPCWSTR pszName);
 
-// Removes a file this program made, read-only or not.
+// Removes a file this program made, a read-only one too. What turns out to
+// be a link or a second name of another file keeps its protection.
 void RemoveOwnFile(LPCWSTR pszPath);
 
 // Removes what a killed pass left in the folder (ending with a backslash):
