@@ -1,5 +1,7 @@
 #include "FileSystemSupport.h"
 
+#include <algorithm>
+
 namespace testing_support {
 
 namespace {
@@ -40,6 +42,27 @@ bool ReadFileWide(const std::wstring& path, std::string* content) {
 bool FolderExistsWide(const std::wstring& path) {
     DWORD attributes = GetFileAttributesW(Long(path).c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+std::vector<std::string> Listing(const std::string& folder) {
+    std::vector<std::string> names;
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = FindFirstFileA((folder + "*").c_str(), &data);
+    if (hFind == INVALID_HANDLE_VALUE)
+        return names;
+    do {
+        std::string name = data.cFileName;
+        if (name != "." && name != "..")
+            names.push_back(name);
+    } while (FindNextFileA(hFind, &data));
+    FindClose(hFind);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+std::string Content(const std::string& path) {
+    std::string content;
+    return ReadFile(path, &content) ? content : "(missing)";
 }
 
 namespace {

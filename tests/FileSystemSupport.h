@@ -5,6 +5,7 @@
 #include <windows.h>
 
 #include <string>
+#include <vector>
 
 #include "TestSupport.h"
 
@@ -15,6 +16,12 @@ void WriteFileWide(const std::wstring& path, const std::string& content);
 void MakeFoldersWide(const std::wstring& path);
 bool ReadFileWide(const std::wstring& path, std::string* content);
 bool FolderExistsWide(const std::wstring& path);
+
+// The names in a folder (ending with a backslash), sorted: what a user sees
+// in it, temporary files too.
+std::vector<std::string> Listing(const std::string& folder);
+// A file's bytes, or "(missing)" when it cannot be read.
+std::string Content(const std::string& path);
 
 // Makes (removes) a Unix symbolic link named name in the folder, pointing
 // at target, a path relative to the folder, as `ln -s` inside a package does.

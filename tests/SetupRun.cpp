@@ -177,12 +177,6 @@ HWND SetupRun::SetupDialog() const {
 
 HWND SetupRun::ReadmeDialog() const { return WaitForProgramDialog(Id(), IDC_README_EDIT, 20000); }
 
-std::string Content(const std::string& path) {
-    std::string content;
-    ReadFile(path, &content);
-    return content;
-}
-
 bool ContinuePastReadme(const SetupRun& run) {
     HWND hReadme = run.ReadmeDialog();
     if (hReadme) {

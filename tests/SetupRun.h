@@ -7,6 +7,7 @@
 #include <string>
 
 #include "DialogDriver.h"
+#include "FileSystemSupport.h"
 #include "TestSupport.h"
 
 namespace testing_support {
@@ -49,7 +50,6 @@ private:
     ChildProcess m_process;
 };
 
-std::string Content(const std::string& path);
 // Waits for the readme dialog and closes it with "&Continue".
 bool ContinuePastReadme(const SetupRun& run);
 // Clicks the setup dialog's button for a pass that fails and waits for the

@@ -3,81 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 
 #include "FileSystemSupport.h"
-#include "InstallFixture.h"
+#include "TreeCopyFixture.h"
 #include "install/InstallFlags.h"
 #include "install/TreeCopy.h"
 #include "install/TreeFiles.h"
 
 using namespace testing_support;
-
-namespace {
-// The system's English text for the code, without its line end, as a box
-// shows it before the code.
-std::string SystemText(DWORD code) {
-    char text[512] = "";
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, NULL, code,
-                   MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), text, sizeof(text), NULL);
-    std::string line(text);
-    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
-        line.pop_back();
-    return line;
-}
-
-// The box for a target file that could not be copied; hex is the code as
-// the box writes it.
-std::string CopyFailedText(const std::string& target, DWORD code, const char* hex) {
-    return "It was not possible to copy file to " + target + "\r\n\r\nerror: " + SystemText(code) + " (" + hex + ")";
-}
-
-// The names in a folder, sorted: what a user sees in it, temporary files too.
-std::vector<std::string> Listing(const std::string& folder) {
-    std::vector<std::string> names;
-    WIN32_FIND_DATAA data;
-    HANDLE hFind = FindFirstFileA((folder + "*").c_str(), &data);
-    if (hFind == INVALID_HANDLE_VALUE)
-        return names;
-    do {
-        std::string name = data.cFileName;
-        if (name != "." && name != "..")
-            names.push_back(name);
-    } while (FindNextFileA(hFind, &data));
-    FindClose(hFind);
-    std::sort(names.begin(), names.end());
-    return names;
-}
-
-std::string Content(const std::string& path) {
-    std::string content;
-    return ReadFile(path, &content) ? content : "(missing)";
-}
-
-// What one copy left for the user: the flags word and every box, read and
-// closed as the user would.
-struct CopyOutcome {
-    DWORD flags;
-    std::vector<SeenMessageBox> boxes;
-};
-
-CopyOutcome RunCopy(LPCSTR pszTarget, LPCSTR pszSource, DWORD flags = 0) {
-    MessageBoxCloser closer(kBoxCaption);
-    CopyTree(pszTarget, pszSource, flags);
-    return {flags, closer.Stop()};
-}
-
-class TreeCopyTest : public ::testing::Test {
-protected:
-    TreeCopyTest() : app(&recorder) {}
-    std::string Source() { return temp / "src\\"; }
-    std::string Target() { return temp / "dst\\"; }
-
-    TempFolder temp;
-    ProgressRecorder recorder;
-    TestApp app;
-};
-}  // namespace
 
 TEST_F(TreeCopyTest, EmptySourceCreatesTheTargetAndReportsNothing) {
     MakeFolders(Source());
@@ -173,7 +108,8 @@ TEST_F(TreeCopyTest, OverwritesProtectedTargetsWithoutAMessage) {
 
 namespace {
 // What stands in the way of busy.dll, the second of three files.
-enum Obstacle { kHeldWithoutSharing, kHeldSharingRead, kFolderInPlace };
+// A link to a folder is made by `ln -s`, which Wine shows as one (0x410).
+enum Obstacle { kHeldWithoutSharing, kHeldSharingRead, kFolderInPlace, kFolderLinkInPlace };
 
 struct ObstacleCase {
     const char* what;
@@ -195,7 +131,11 @@ TEST_F(TreeCopyTest, AnObstacleGetsOneBoxLeavesItAsItWasAndTheOtherFilesAreStill
         {"held open, no main window", kHeldWithoutSharing, FILE_ATTRIBUTE_ARCHIVE, false, 0xD, 32, "0x20"},
         {"a hidden system folder in the file's place", kFolderInPlace,
          FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_HIDDEN | FILE_ATTRIBUTE_SYSTEM, true, 0x5, 5, "0x5"},
+        {"a link to a folder outside in the file's place", kFolderLinkInPlace,
+         FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT, true, 0x5, 1920, "0x780"},
     };
+    const std::string outside = temp / "outside\\";
+    WriteFile(outside + "kept.dll", "outside");
     for (const ObstacleCase& c : cases) {
         SCOPED_TRACE(c.what);
         RemoveTree(Target());
@@ -203,18 +143,26 @@ TEST_F(TreeCopyTest, AnObstacleGetsOneBoxLeavesItAsItWasAndTheOtherFilesAreStill
         WriteFile(Source() + "busy.dll", "new");
         WriteFile(Source() + "z.dll", "z");
         const std::string busy = Target() + "busy.dll";
-        if (c.obstacle == kFolderInPlace)
+        const bool folder = c.obstacle == kFolderInPlace || c.obstacle == kFolderLinkInPlace;
+        std::unique_ptr<UnixLink> link;
+        if (c.obstacle == kFolderLinkInPlace) {
+            MakeFolders(Target());
+            link.reset(new UnixLink(Target(), "busy.dll", "../outside"));
+            ASSERT_TRUE(link->Made());
+        } else if (c.obstacle == kFolderInPlace) {
             MakeFolders(busy);
-        else
+        } else {
             WriteFile(busy, "old");
-        SetFileAttributesA(busy.c_str(), c.attributes);
+        }
+        if (!link)
+            SetFileAttributesA(busy.c_str(), c.attributes);
         const DWORD before = GetFileAttributesA(busy.c_str());
         app.m_pMainWnd = c.mainWindow ? &recorder : NULL;
         recorder.reports.clear();
         CopyOutcome outcome;
         {
             HeldFile held(busy, c.obstacle == kHeldSharingRead ? FILE_SHARE_READ : 0);
-            ASSERT_EQ(c.obstacle != kFolderInPlace, held.Held());
+            ASSERT_EQ(!folder, held.Held());
             outcome = RunCopy(Target().c_str(), Source().c_str(), SETUP_ACTIONS_PENDING);
         }
 
@@ -225,13 +173,15 @@ TEST_F(TreeCopyTest, AnObstacleGetsOneBoxLeavesItAsItWasAndTheOtherFilesAreStill
         EXPECT_EQ(CopyFailedText(busy, c.code, c.hex), outcome.boxes[0].text);
         EXPECT_EQ(before, GetFileAttributesA(busy.c_str())) << "what stood there keeps its attributes";
         EXPECT_EQ(c.attributes, before & c.attributes);
-        if (c.obstacle != kFolderInPlace) {
+        if (!folder) {
             EXPECT_EQ("old", Content(busy)) << "the old file stays whole";
         }
+        EXPECT_EQ(std::vector<std::string>{"kept.dll"}, Listing(outside)) << "nothing went through a link";
         EXPECT_EQ((std::vector<std::string>{"a.dll", "busy.dll", "z.dll"}), Listing(Target()))
             << "the other files are copied and no temporary file is left";
         EXPECT_EQ(c.mainWindow ? 3u : 0u, recorder.reports.size());
-        SetFileAttributesA(busy.c_str(), c.obstacle == kFolderInPlace ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL);
+        if (!link)
+            SetFileAttributesA(busy.c_str(), folder ? FILE_ATTRIBUTE_DIRECTORY : FILE_ATTRIBUTE_NORMAL);
     }
 }
 
