@@ -28,6 +28,7 @@ public:
     void Copy(const CStringW& strTarget, const CStringW& strSource);
 
 private:
+    bool IsHeldOrAbsent(const CFolderHold& hold, const CStringW& strFolder);
     void CopyFolder(const CStringW& strTarget, const CStringW& strSource, const COPY_LEVEL& level);
     void CopyEntry(const CStringW& strTarget, const CFileFind& finder, const COPY_LEVEL& level);
     void CopyOneFile(const CStringW& strTargetFile, const CStringW& strSourceFile);
@@ -44,9 +45,25 @@ void CTreeCopy::Copy(const CStringW& strTarget, const CStringW& strSource) {
     // A target that is the source itself already holds every file.
     if (IsBeingCopied(top.id, target))
         return;
-    CopyFolder(strTarget, strSource, top);
+    CFolderHold hold(strTarget);
+    if (IsHeldOrAbsent(hold, strTarget))
+        CopyFolder(strTarget, strSource, top);
 }
 
+// A target folder that is there but cannot be held could be swapped while
+// its files are copied: nothing is copied into it. One that is not there, or
+// not within the path limit, takes no file either, and each of its files
+// tells the user so.
+bool CTreeCopy::IsHeldOrAbsent(const CFolderHold& hold, const CStringW& strFolder) {
+    DWORD dwError = hold.GetError();
+    if (dwError == ERROR_SUCCESS || dwError == ERROR_FILE_NOT_FOUND || dwError == ERROR_PATH_NOT_FOUND ||
+        dwError == ERROR_FILENAME_EXCED_RANGE)
+        return true;
+    Report(SETUP_TEXT_FOLDER_FAILED, strFolder, dwError);
+    return false;
+}
+
+// strTarget is held by the caller until this returns.
 void CTreeCopy::CopyFolder(const CStringW& strTarget, const CStringW& strSource, const COPY_LEVEL& level) {
     // What a killed pass left here goes before this pass copies into it.
     RemoveLeftoverTempFiles(strTarget);
@@ -80,14 +97,18 @@ void CTreeCopy::CopyEntry(const CStringW& strTarget, const CFileFind& finder, co
     // it is copied already or is the copy itself, so nothing is hidden.
     if (IsBeingCopied(sub.id, level))
         return;
+    // Before listing, so that an empty folder is recreated too.
+    CreateFolder(strSubTarget);
+    CFolderHold hold(strSubTarget);
+    if (!IsHeldOrAbsent(hold, strSubTarget))
+        return;
     // A link in the target tree leads out of it, wherever its owner chose.
+    // Checked once held: what was checked stays at its name.
     if (IsReparsePoint(strSubTarget)) {
         Report(SETUP_TEXT_FOLDER_FAILED, strSubTarget, ERROR_CANT_ACCESS_FILE);
         return;
     }
     strSubTarget += L'\\';
-    // Before listing, so that an empty folder is recreated too.
-    CreateFolder(strSubTarget);
     CopyFolder(strSubTarget, strSource, sub);
 }
 

@@ -70,6 +70,15 @@ BOOL IsReparsePoint(LPCWSTR pszPath) {
     return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
 }
 
+// Asked to list the folder: a handle that may only read its attributes takes
+// no part in sharing, on Windows as under Wine.
+CFolderHold::CFolderHold(LPCWSTR pszFolder)
+    : m_folder(FitsPathLimit(pszFolder)
+                   ? ::CreateFileW(pszFolder, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
+                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, NULL)
+                   : INVALID_HANDLE_VALUE),
+      m_dwError(m_folder.IsValid() ? ERROR_SUCCESS : ::GetLastError()) {}
+
 namespace {
 // FALSE with dwError as the last error, for the caller to read.
 BOOL Fail(DWORD dwError) {

@@ -3,6 +3,7 @@
 // name is the name on disk) and within the path limits of platform/PathLimit.h.
 #include <windows.h>
 
+#include "platform/Handles.h"
 #include "platform/String.h"
 
 // What makes a folder the same folder by whatever path it is reached, links
@@ -34,6 +35,24 @@ void CreateFolderPath(const CStringW& strPath);
 // TRUE when a junction or a symbolic link stands at the path itself: whatever
 // is written there would land wherever it points.
 BOOL IsReparsePoint(LPCWSTR pszPath);
+
+// Holds a target folder open while its files are copied. Without delete
+// sharing nobody can rename, remove or replace the folder meanwhile, so its
+// path keeps leading to the folder that was checked; a link is held as
+// itself where the system opens links so. Windows also refuses to rename a
+// folder above it while it is held, Wine does not.
+class CFolderHold {
+public:
+    explicit CFolderHold(LPCWSTR pszFolder);
+    CFolderHold(const CFolderHold&) = delete;
+    CFolderHold& operator=(const CFolderHold&) = delete;
+    // ERROR_SUCCESS while held, otherwise the system's reason.
+    DWORD GetError() const { return m_dwError; }
+
+private:
+    CFileHandle m_folder;
+    DWORD m_dwError;
+};
 
 // Puts the source file at the target's name; FALSE with the code to tell the
 // user as the last error (which may be 0). Whatever is killed at any moment,

@@ -1,7 +1,8 @@
 // The tree copy where a pass is interrupted or raced: a killed pass's
 // temporary copies are removed by the next one and nothing else is, every
-// file reaches its name in one rename as Windows does it, and a name taken
-// just before that rename is left alone.
+// file reaches its name in one rename as Windows does it, a name taken just
+// before that rename is left alone, and a target folder cannot be swapped
+// while its files are copied.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -232,4 +233,112 @@ TEST_F(TreeCopyTest, ANameTakenJustBeforeANewFileArrivesIsLeftAsItIs) {
         EXPECT_EQ(std::vector<std::string>{"o.dll"}, Listing(outside));
         EXPECT_EQ(std::vector<std::string>{"p.dll"}, Listing(Target())) << "no temporary file is left";
     }
+}
+
+namespace {
+// Another user's try at swapping a target folder for a link to elsewhere
+// while the copy is in it, at the first file the copy reports there: the
+// folder is renamed or removed and, where that worked, a link is put in its
+// place.
+class FolderSwapper : public ProgressRecorder {
+public:
+    FolderSwapper(const std::string& parent, const std::string& name, bool remove, const std::string& linkTarget)
+        : m_parent(parent), m_name(name), m_remove(remove), m_linkTarget(linkTarget) {}
+
+    bool tried = false;
+    BOOL swapped = FALSE;
+    DWORD error = 0;
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        const std::string folder = m_parent + m_name;
+        if (message == kProgressMessage && !tried &&
+            std::string(reinterpret_cast<LPCSTR>(lParam)).compare(0, folder.size() + 1, folder + "\\") == 0) {
+            tried = true;
+            swapped = m_remove ? RemoveDirectoryA(folder.c_str())
+                               : MoveFileA(folder.c_str(), (folder + "-away").c_str());
+            error = GetLastError();
+            if (swapped)
+                m_link.reset(new UnixLink(m_parent, m_name, m_linkTarget));
+        }
+        return ProgressRecorder::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    std::string m_parent;
+    std::string m_name;
+    bool m_remove;
+    std::string m_linkTarget;
+    std::unique_ptr<UnixLink> m_link;
+};
+}  // namespace
+
+// Held while its files are copied, a target folder cannot be renamed or
+// removed by another Windows program: Wine refuses both, as Windows does.
+// Wine does not refuse renaming a folder above a held one, which Windows
+// does, and no Unix program is held to Windows' sharing at all.
+TEST_F(TreeCopyTest, ATargetFolderCannotBeSwappedWhileItsFilesAreCopied) {
+    const struct {
+        const char* what;
+        const char* name;  // of the folder in the temporary folder
+        bool remove;
+    } cases[] = {
+        {"a sub-folder renamed", "dst\\sub", false},
+        {"a sub-folder removed while still empty", "dst\\sub", true},
+        {"the target folder renamed", "dst", false},
+    };
+    WriteFile(Source() + "sub\\1.dll", "1");
+    WriteFile(Source() + "sub\\2.dll", "2");
+    WriteFile(Source() + "sub\\3.dll", "3");
+    WriteFile(Source() + "top.dll", "top");
+    const std::string outside = temp / "outside\\";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const std::string path = temp / c.name;
+        const std::string parent = path.substr(0, path.rfind('\\') + 1);
+        const std::string name = path.substr(parent.size());
+        RemoveTree(Target());
+        RemoveTree(outside);
+        MakeFolders(outside);
+        CopyOutcome outcome;
+        {
+            FolderSwapper swapper(parent, name, c.remove, parent == temp.Path() ? "outside" : "../outside");
+            app.m_pMainWnd = &swapper;
+            outcome = RunCopy(Target().c_str(), Source().c_str());
+            app.m_pMainWnd = &recorder;
+            ASSERT_TRUE(swapper.tried);
+            EXPECT_FALSE(swapper.swapped);
+            EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), swapper.error);
+        }
+        RemoveTree(path + "-away");
+
+        EXPECT_TRUE(outcome.boxes.empty());
+        EXPECT_EQ(0u, outcome.flags);
+        EXPECT_TRUE(Listing(outside).empty()) << "nothing went elsewhere";
+        EXPECT_EQ((std::vector<std::string>{"sub", "top.dll"}), Listing(Target()));
+        EXPECT_EQ((std::vector<std::string>{"1.dll", "2.dll", "3.dll"}), Listing(Target() + "sub\\"));
+    }
+}
+
+// A program that has a target sub-folder open to rename it, sharing all,
+// keeps the copy from holding it: nothing is copied into it.
+TEST_F(TreeCopyTest, AFolderThatCannotBeHeldGetsOneBoxAndTheRestIsStillCopied) {
+    WriteFile(Source() + "sub\\1.dll", "1");
+    WriteFile(Source() + "top.dll", "top");
+    const std::string sub = Target() + "sub";
+    MakeFolders(sub);
+    HANDLE hFolder = CreateFileA(sub.c_str(), DELETE, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL,
+                                 OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, NULL);
+    ASSERT_NE(INVALID_HANDLE_VALUE, hFolder);
+    CopyOutcome outcome = RunCopy(Target().c_str(), Source().c_str(), SETUP_ACTIONS_PENDING);
+    CloseHandle(hFolder);
+
+    EXPECT_EQ(0x5u, outcome.flags);
+    ASSERT_EQ(1u, outcome.boxes.size());
+    EXPECT_EQ("It was not possible to copy folder to " + sub + "\r\n\r\nerror: " + SystemText(ERROR_SHARING_VIOLATION) +
+                  " (0x20)",
+              outcome.boxes[0].text);
+    EXPECT_EQ(std::vector<std::string>{Target() + "top.dll"}, recorder.reports);
+    EXPECT_EQ("top", Content(Target() + "top.dll"));
+    EXPECT_TRUE(Listing(sub + "\\").empty());
 }
