@@ -33,6 +33,7 @@ public:
     bool Ended(DWORD timeoutMs) const { return m_process.Ended(timeoutMs); }
     // The exit code once ended; STILL_ACTIVE before.
     DWORD ExitCode() const { return m_process.ExitCode(); }
+    bool Kill() const { return m_process.Kill(); }
     // Where setup.exe's image lies in its own address space.
     DWORD_PTR ImageBase() const;
     // The start-up watcher's thread, the one besides ThreadId() that starts

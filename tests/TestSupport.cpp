@@ -322,6 +322,10 @@ DWORD ChildProcess::ExitCode() const {
 
 DWORD ChildProcess::Wait(DWORD timeoutMs) const { return Ended(timeoutMs) ? ExitCode() : 99; }
 
+bool ChildProcess::Kill() const {
+    return Started() && TerminateProcess(m_process.hProcess, 1) && Ended(10000);
+}
+
 DWORD RunAndWait(const std::string& commandLine, const std::string& folder, DWORD timeoutMs) {
     return ChildProcess(commandLine, folder).Wait(timeoutMs);
 }

@@ -140,6 +140,8 @@ public:
     // Waits for the end: the exit code, or 99 when the program was not
     // started or did not end within the time.
     DWORD Wait(DWORD timeoutMs) const;
+    // Ends the program at once, as the task manager does; true once it has.
+    bool Kill() const;
 
 private:
     bool m_started = false;
