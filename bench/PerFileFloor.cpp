@@ -1,8 +1,10 @@
 // The floor of the work the install pass must do per file, written straight
 // on Win32 without the program's framework: show the target path in a visible
-// label, dispatch the messages that are waiting, clear the target's
-// attributes and copy the file over it. Like the program it runs with the
-// common-controls-6 manifest, and it times itself from inside.
+// label, dispatch the messages that are waiting, look at what stands at the
+// target's name, copy the file beside it under a temporary name and move the
+// copy into place in one rename, replacing only a file that was there. Like
+// the program it runs with the common-controls-6 manifest, and it times
+// itself from inside.
 //   per_file_floor.exe <source folder> <target folder>
 // Prints "files <n> us <microseconds>".
 #include <windows.h>
@@ -28,8 +30,12 @@ void DispatchWaitingMessages() {
 bool Copy(const std::string& from, const std::string& to) {
     SetWindowTextA(g_hLabel, to.c_str());
     DispatchWaitingMessages();
-    SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
-    return CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
+    const bool replace = GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES;
+    const std::string temp = to.substr(0, to.rfind('\\') + 1) + "~vsetup000";
+    if (!CopyFileA(from.c_str(), temp.c_str(), TRUE))
+        return false;
+    return MoveFileExA(temp.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0)) !=
+           FALSE;
 }
 
 // A window of the setup dialog's size with a label styled as its file label.
