@@ -108,7 +108,7 @@ void CTreeCopy::CopyEntry(const CStringW& strTarget, const CFileFind& finder, co
         Report(SETUP_TEXT_FOLDER_FAILED, strSubTarget, ERROR_CANT_ACCESS_FILE);
         return;
     }
-    strSubTarget += L'\\';
+    AppendBackslash(strSubTarget);
     CopyFolder(strSubTarget, strSource, sub);
 }
 
