@@ -12,10 +12,10 @@ const int kDigits = 3;
 bool IsLowerHexDigit(WCHAR ch) { return (ch >= L'0' && ch <= L'9') || (ch >= L'a' && ch <= L'f'); }
 }  // namespace
 
-CStringW OwnTempName(DWORD n) {
+CStringW OwnTempPath(const CStringW& strFolder, DWORD n) {
     WCHAR szName[kPrefixLength + kDigits + 1];
     ::wsprintfW(szName, L"%s%03lx", kPrefix, static_cast<unsigned long>(n & 0xFFF));
-    return szName;
+    return JoinPath(strFolder, szName);
 }
 
 bool IsOwnTempName(LPCWSTR pszName) {
@@ -32,26 +32,22 @@ void RemoveOwnFile(LPCWSTR pszPath) {
     if (::DeleteFileW(pszPath) || ::GetLastError() != ERROR_ACCESS_DENIED)
         return;
     // A copy of a read-only plug-in is read-only itself. Its protection is
-    // lifted on the file itself, never through a link, and only where the
-    // file has no other name, which would make it another's file.
-    CFileHandle file(::CreateFileW(pszPath, FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES,
+    // lifted only where the name is no link and the file has no other name,
+    // which would make it another's file.
+    CFileHandle file(::CreateFileW(pszPath, FILE_READ_ATTRIBUTES,
                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, NULL, OPEN_EXISTING,
                                    FILE_FLAG_OPEN_REPARSE_POINT, NULL));
     BY_HANDLE_FILE_INFORMATION info;
     if (!file.IsValid() || !::GetFileInformationByHandle(file.Get(), &info) || info.nNumberOfLinks != 1 ||
         (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return;
-    FILE_BASIC_INFO basic = {};  // times of 0 stay as they are
-    basic.FileAttributes = FILE_ATTRIBUTE_NORMAL;
-    if (::SetFileInformationByHandle(file.Get(), FileBasicInfo, &basic, sizeof(basic)))
-        ::DeleteFileW(pszPath);
+    ::SetFileAttributesW(pszPath, FILE_ATTRIBUTE_NORMAL);
+    ::DeleteFileW(pszPath);
 }
 
 void RemoveLeftoverTempFiles(const CStringW& strFolder) {
-    CStringW strPattern = JoinPath(strFolder, kPrefix);
-    strPattern += L'*';
     CFileFind finder;
-    if (!finder.FindFile(strPattern))
+    if (!finder.FindFile(JoinPath(strFolder, L"~vsetup*")))
         return;
     BOOL bMore;
     do {

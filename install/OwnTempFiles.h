@@ -8,8 +8,8 @@
 
 #include "platform/String.h"
 
-// The nth name a copy may take; names of neighbouring n differ.
-CStringW OwnTempName(DWORD n);
+// The nth name a copy may take in the folder; names of neighbouring n differ.
+CStringW OwnTempPath(const CStringW& strFolder, DWORD n);
 
 // TRUE for a name of that form only, to the character.
 bool IsOwnTempName(LPCWSTR pszName);

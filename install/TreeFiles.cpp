@@ -107,7 +107,7 @@ BOOL CopyBeside(LPCWSTR pszSource, const CStringW& strTarget, CStringW& strTemp)
     // Apart between runs and between two programs at work at once.
     DWORD dwSeed = ::GetTickCount() ^ ::GetCurrentProcessId();
     for (DWORD nTry = 0; nTry < kTempNameTries; ++nTry) {
-        strTemp = JoinPath(strFolder, OwnTempName(dwSeed + nTry * kTempNameStep));
+        strTemp = OwnTempPath(strFolder, dwSeed + nTry * kTempNameStep);
         if (!FitsPathLimit(strTemp))
             return FALSE;
         if (CopyToNewName(pszSource, strTemp))
