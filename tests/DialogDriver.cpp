@@ -84,20 +84,45 @@ void ClickNow(HWND hWnd, int nClicks) {
     ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, nClicks);
 }
 
-void ClickAt(int x, int y, int nClicks) {
+namespace {
+// The screen's size once the system reports one: a prefix that is still
+// starting its desktop reports 0 x 0 for a while. False, reported, when no
+// size came.
+bool ScreenSize(SIZE* size) {
+    bool usable = WaitUntil([&] {
+        size->cx = GetSystemMetrics(SM_CXSCREEN);
+        size->cy = GetSystemMetrics(SM_CYSCREEN);
+        return size->cx > 0 && size->cy > 0;
+    });
+    if (!usable)
+        ReportFailure("the screen reported no size (" + std::to_string(size->cx) + " x " + std::to_string(size->cy) +
+                      ") within 10 s: no mouse input sent");
+    return usable;
+}
+
+// A mouse event at a point of the screen; each event carries the point, since
+// the cursor the system reports may still lag behind a move.
+INPUT MouseAt(const SIZE& screen, int x, int y, DWORD flags) {
+    INPUT input = {};
+    input.type = INPUT_MOUSE;
+    input.mi.dx = (x * 65536 + screen.cx - 1) / screen.cx;
+    input.mi.dy = (y * 65536 + screen.cy - 1) / screen.cy;
+    input.mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | flags;
+    return input;
+}
+}  // namespace
+
+bool ClickAt(int x, int y, int nClicks) {
+    SIZE screen;
+    if (!ScreenSize(&screen))
+        return false;
     SetCursorPos(x, y);
-    // Each event carries the point: the cursor the system reports may still
-    // lag behind the move.
-    LONG dx = (x * 65536 + GetSystemMetrics(SM_CXSCREEN) - 1) / GetSystemMetrics(SM_CXSCREEN);
-    LONG dy = (y * 65536 + GetSystemMetrics(SM_CYSCREEN) - 1) / GetSystemMetrics(SM_CYSCREEN);
-    std::vector<INPUT> inputs(2 * nClicks);
-    for (size_t i = 0; i < inputs.size(); ++i) {
-        inputs[i].type = INPUT_MOUSE;
-        inputs[i].mi.dx = dx;
-        inputs[i].mi.dy = dy;
-        inputs[i].mi.dwFlags = MOUSEEVENTF_MOVE | MOUSEEVENTF_ABSOLUTE | (i % 2 ? MOUSEEVENTF_LEFTUP : MOUSEEVENTF_LEFTDOWN);
+    std::vector<INPUT> inputs;
+    for (int i = 0; i < nClicks; ++i) {
+        inputs.push_back(MouseAt(screen, x, y, MOUSEEVENTF_LEFTDOWN));
+        inputs.push_back(MouseAt(screen, x, y, MOUSEEVENTF_LEFTUP));
     }
-    SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT));
+    return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
 }
 
 void TypeKey(WORD vk, WORD modifier) {
@@ -160,12 +185,16 @@ DialogEvents::DialogEvents()
     : m_hReady(CreateEventA(NULL, TRUE, FALSE, NULL)), m_hThread(NULL) {
     InitializeCriticalSection(&m_lock);
     m_hThread = CreateThread(NULL, 0, &DialogEvents::ThreadProc, this, 0, &m_threadId);
-    WaitForSingleObject(m_hReady, 10000);
+    if (WaitForSingleObject(m_hReady, 10000) != WAIT_OBJECT_0)
+        ReportFailure("the dialog watcher did not start within 10 s");
 }
 
 DialogEvents::~DialogEvents() {
+    // The thread takes WM_QUIT once its queue is there, which it says by
+    // being ready.
+    WaitForSingleObject(m_hReady, 10000);
     PostThreadMessageA(m_threadId, WM_QUIT, 0, 0);
-    WaitForSingleObject(m_hThread, INFINITE);
+    EndThread(m_hThread, "the dialog watcher");
     CloseHandle(m_hThread);
     CloseHandle(m_hReady);
     DeleteCriticalSection(&m_lock);
@@ -244,7 +273,8 @@ bool ClickToClose(HWND hDlg, int id) {
 std::string CloseMessageBox(HWND hBox) {
     std::string text = ItemText(hBox, 0xFFFF);
     PostMessageA(hBox, WM_COMMAND, MAKEWPARAM(IDOK, BN_CLICKED), reinterpret_cast<LPARAM>(GetDlgItem(hBox, IDOK)));
-    WaitUntil([&] { return !IsWindow(hBox); }, 5000);
+    if (!WaitUntil([&] { return !IsWindow(hBox); }))
+        ReportFailure("the message box stayed on the screen after its OK: " + text);
     return text;
 }
 
@@ -308,13 +338,33 @@ int DarkPixelsOnScreen(const RECT& area) {
     return dark;
 }
 
+namespace {
+BOOL CALLBACK NoteUnpainted(HWND hChild, LPARAM lParam) {
+    bool* unpainted = reinterpret_cast<bool*>(lParam);
+    *unpainted = *unpainted || GetUpdateRect(hChild, NULL, FALSE);
+    return !*unpainted;
+}
+
+// The window or one of its controls still has a part to paint.
+bool NeedsPainting(HWND hWnd) {
+    bool unpainted = GetUpdateRect(hWnd, NULL, FALSE) != FALSE;
+    if (!unpainted)
+        EnumChildWindows(hWnd, &NoteUnpainted, reinterpret_cast<LPARAM>(&unpainted));
+    return unpainted;
+}
+}  // namespace
+
 void SaveScreenshot(HWND hWnd, const std::string& name) {
     const char* folder = getenv("SETUP_SCREENSHOT_DIR");
     if (!folder || !*folder)
         return;
     std::string target = WindowsPathOf(folder);
     MakeFolders(target);
-    RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+    // Painted anew by its own thread: RDW_UPDATENOW would wait for another
+    // program's painting without a limit.
+    RedrawWindow(hWnd, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+    if (!WaitUntil([&] { return !NeedsPainting(hWnd); }))
+        ReportFailure("window " + WindowText(hWnd) + " was not painted within 10 s");
     CaptureWhenDrawn(hWnd, InkOn(GetSysColor(COLOR_BTNFACE)));
 
     RECT rect;

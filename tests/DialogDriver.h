@@ -65,7 +65,9 @@ void Click(HWND hDlg, int id);
 void ClickNow(HWND hWnd, int nClicks = 1);
 // Makes the window the foreground window and waits until the screen shows it.
 void BringToFront(HWND hWnd);
-void ClickAt(int x, int y, int nClicks = 1);
+// Clicks a point of the screen once the screen has a size; false, reported,
+// when nothing was sent.
+bool ClickAt(int x, int y, int nClicks = 1);
 // Types one key, with a modifier held (VK_MENU for Alt) when not 0.
 void TypeKey(WORD vk, WORD modifier = 0);
 // Sends one key event: the key goes down, or up with KEYEVENTF_KEYUP.

@@ -14,6 +14,88 @@ bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs, DWORD po
     return true;
 }
 
+namespace {
+void PrintFailure(const std::string& what) { fprintf(stderr, "%s\n", what.c_str()); }
+
+FailureReport g_report = &PrintFailure;
+}  // namespace
+
+void SetFailureReport(FailureReport report) { g_report = report; }
+
+void ReportFailure(const std::string& what) { g_report(what); }
+
+namespace {
+// A message sent from a thread of its own, so that the sender can stop
+// waiting: under Wine even SendMessageTimeout waits without end for a
+// program whose thread is stopped (a crashed program held by a debugger).
+// The sender and the thread share it; whichever is last frees it.
+struct SentMessage {
+    SentMessage(HWND hTo, UINT msg, WPARAM w, LPARAM l) : hWnd(hTo), message(msg), wParam(w), lParam(l) {}
+    HWND hWnd;
+    UINT message;
+    WPARAM wParam;
+    LPARAM lParam;
+    std::vector<char> text;  // what a WM_GETTEXT fills, in place of lParam
+    LRESULT result = 0;
+    LONG users = 1;
+};
+
+void Release(SentMessage* sent) {
+    if (InterlockedDecrement(&sent->users) == 0)
+        delete sent;
+}
+
+DWORD WINAPI SendFromThread(LPVOID parameter) {
+    SentMessage* sent = static_cast<SentMessage*>(parameter);
+    LPARAM lParam = sent->text.empty() ? sent->lParam : reinterpret_cast<LPARAM>(sent->text.data());
+    sent->result = SendMessageA(sent->hWnd, sent->message, sent->wParam, lParam);
+    Release(sent);
+    return 0;
+}
+
+// Sends and waits at most kAnswerTimeoutMs; a window of this thread is sent
+// to directly, since this thread cannot answer for it while it waits.
+bool Send(SentMessage* sent) {
+    if (GetWindowThreadProcessId(sent->hWnd, NULL) == GetCurrentThreadId()) {
+        LPARAM lParam = sent->text.empty() ? sent->lParam : reinterpret_cast<LPARAM>(sent->text.data());
+        sent->result = SendMessageA(sent->hWnd, sent->message, sent->wParam, lParam);
+        return true;
+    }
+    InterlockedIncrement(&sent->users);  // the thread's share
+    HANDLE hThread = CreateThread(NULL, 0, &SendFromThread, sent, 0, NULL);
+    if (!hThread)
+        Release(sent);
+    bool answered = hThread && WaitForSingleObject(hThread, kAnswerTimeoutMs) == WAIT_OBJECT_0;
+    if (hThread)
+        CloseHandle(hThread);
+    // A window that is gone has nothing to answer; one that stays has not answered.
+    if (!answered && IsWindow(sent->hWnd)) {
+        char what[160];
+        snprintf(what, sizeof(what), "window %p did not answer message 0x%x within %lu ms",
+                 static_cast<void*>(sent->hWnd), sent->message, kAnswerTimeoutMs);
+        ReportFailure(what);
+    }
+    return answered;
+}
+}  // namespace
+
+bool SendAndWait(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result) {
+    SentMessage* sent = new SentMessage(hWnd, message, wParam, lParam);
+    bool answered = Send(sent);
+    if (answered && result)
+        *result = sent->result;
+    Release(sent);
+    return answered;
+}
+
+void EndThread(HANDLE hThread, const char* what) {
+    if (WaitForSingleObject(hThread, 10000) == WAIT_OBJECT_0)
+        return;
+    ReportFailure(std::string(what) + " did not end within 10 s: ended");
+    TerminateThread(hThread, 1);
+    WaitForSingleObject(hThread, 10000);
+}
+
 std::wstring Widen(const std::string& text) {
     int n = MultiByteToWideChar(CP_ACP, 0, text.c_str(), -1, NULL, 0);
     std::vector<wchar_t> buffer(n > 0 ? n : 1);
@@ -163,10 +245,16 @@ std::string WindowText(HWND hWnd) {
 }
 
 std::string ControlText(HWND hControl) {
-    // WM_GETTEXT, which also reaches a control of another process.
-    std::vector<char> text(SendMessageA(hControl, WM_GETTEXTLENGTH, 0, 0) + 1, 0);
-    SendMessageA(hControl, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()));
-    return text.data();
+    // WM_GETTEXT, which also reaches a control of another process; a program
+    // that does not answer is reported, never waited for without end.
+    LRESULT length = 0;
+    if (!SendAndWait(hControl, WM_GETTEXTLENGTH, 0, 0, &length))
+        return std::string();
+    SentMessage* sent = new SentMessage(hControl, WM_GETTEXT, length + 1, 0);
+    sent->text.assign(length + 1, 0);
+    std::string text = Send(sent) ? sent->text.data() : "";
+    Release(sent);
+    return text;
 }
 
 MessageBoxCloser::MessageBoxCloser(const char* caption)
@@ -184,7 +272,7 @@ MessageBoxCloser::~MessageBoxCloser() {
 std::vector<SeenMessageBox> MessageBoxCloser::Stop() {
     if (m_hThread) {
         SetEvent(m_hStop);
-        WaitForSingleObject(m_hThread, INFINITE);
+        EndThread(m_hThread, "the message box closer");
         CloseHandle(m_hThread);
         m_hThread = NULL;
     }

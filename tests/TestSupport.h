@@ -24,6 +24,23 @@ const size_t kShownBytes = 256 * 1024;
 // Polls every pollMs until the condition holds; false when the time ran out.
 bool WaitUntil(const std::function<bool()>& condition, DWORD timeoutMs = 10000, DWORD pollMs = 20);
 
+// What a helper could not do (a window that did not answer, a thread that did
+// not end): each report is a failure of the running test in the test
+// programs, and a line on the error output elsewhere.
+using FailureReport = void (*)(const std::string& what);
+void SetFailureReport(FailureReport report);
+void ReportFailure(const std::string& what);
+
+// How long a helper waits for another program's window to answer a message.
+const DWORD kAnswerTimeoutMs = 10000;
+// Sends the message and waits at most kAnswerTimeoutMs for the answer; false
+// when none came, reported unless the window is gone. lParam must not point
+// at memory the answer fills: ControlText reads texts.
+bool SendAndWait(HWND hWnd, UINT message, WPARAM wParam, LPARAM lParam, LRESULT* result = NULL);
+// Waits for the thread to end, at most 10 s; a thread that stays is reported
+// and ended, so that nothing waits for it forever.
+void EndThread(HANDLE hThread, const char* what);
+
 // The ANSI text in wide characters.
 std::wstring Widen(const std::string& text);
 
