@@ -25,7 +25,9 @@ export WINEDLLOVERRIDES=$overrides WINEDEBUG=$debug
 
 # Wine's own service processes, started by the first program, inherit its
 # output: they get a file of their own, so that whoever reads this script's
-# output sees it end when the program ends.
+# output sees it end when the program ends. The file is passed on as it
+# grows, so that a run stopped from outside (a test's time limit) still shows
+# how far it came.
 out=$(mktemp)
 status=0
 if [ -z "${DISPLAY:-}" ]; then
@@ -34,7 +36,12 @@ if [ -z "${DISPLAY:-}" ]; then
   end_on_exit "$WINEPREFIX"
   ensure_display
 fi
-wine "$@" </dev/null >"$out" 2>&1 || status=$?
-cat "$out"
+wine "$@" </dev/null >"$out" 2>&1 &
+program=$!
+trap 'kill "$program" 2>/dev/null; exit 130' INT TERM
+tail -n +1 -s 0.1 -f --pid="$program" "$out"
+wait "$program" || status=$?
 rm -f "$out"
+# Said in words, so that whoever reads only the output sees it too.
+[ "$status" -eq 0 ] || echo "wine-run.sh: $1 ended with exit code $status" >&2
 exit $status
