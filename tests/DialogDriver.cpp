@@ -125,6 +125,37 @@ bool ClickAt(int x, int y, int nClicks) {
     return SendInput(static_cast<UINT>(inputs.size()), inputs.data(), sizeof(INPUT)) == inputs.size();
 }
 
+namespace {
+// The window that holds the mouse in the window's thread, or null.
+HWND CaptureOf(HWND hWnd) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    return GetGUIThreadInfo(GetWindowThreadProcessId(hWnd, NULL), &info) ? info.hwndCapture : NULL;
+}
+}  // namespace
+
+bool QueuedInputHandled(HWND hDlg, int id) {
+    SIZE screen;
+    if (!ScreenSize(&screen))
+        return false;
+    HWND hButton = GetDlgItem(hDlg, id);
+    RECT rect;
+    GetWindowRect(hButton, &rect);
+    int y = (rect.top + rect.bottom) / 2;
+    INPUT press = MouseAt(screen, (rect.left + rect.right) / 2, y, MOUSEEVENTF_LEFTDOWN);
+    SendInput(1, &press, sizeof(INPUT));
+    // A button takes the mouse when it handles the press, after everything
+    // queued before it.
+    bool handled = WaitUntil([&] { return CaptureOf(hDlg) == hButton; });
+    // Let go off the button: a press that ends there presses nothing.
+    INPUT off[] = {MouseAt(screen, rect.left - (rect.right - rect.left), y, 0),
+                   MouseAt(screen, rect.left - (rect.right - rect.left), y, MOUSEEVENTF_LEFTUP)};
+    SendInput(2, off, sizeof(INPUT));
+    if (handled)
+        handled = WaitUntil([&] { return CaptureOf(hDlg) == NULL; });
+    return handled;
+}
+
 void TypeKey(WORD vk, WORD modifier) {
     std::vector<INPUT> inputs;
     for (WORD key : {modifier, vk})

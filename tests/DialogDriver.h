@@ -68,6 +68,10 @@ void BringToFront(HWND hWnd);
 // Clicks a point of the screen once the screen has a size; false, reported,
 // when nothing was sent.
 bool ClickAt(int x, int y, int nClicks = 1);
+// Presses the mouse on the dialog's button and lets go beside it, which
+// presses nothing: true once the button took the mouse, so once the program
+// had handled all input queued before and took the user's input again.
+bool QueuedInputHandled(HWND hDlg, int id);
 // Types one key, with a modifier held (VK_MENU for Alt) when not 0.
 void TypeKey(WORD vk, WORD modifier = 0);
 // Sends one key event: the key goes down, or up with KEYEVENTF_KEYUP.

@@ -150,7 +150,7 @@ TEST(EndToEndPass, CommandsDuringAPassAreIgnoredAndClosingWorksAfterIt) {
         EXPECT_TRUE(ItemVisible(hDlg, IDC_MESSAGE));
         EXPECT_FALSE(FindMessageBox(pass.run.Id(), kBoxCaption)) << "no second pass ran";
         EXPECT_EQ(pass.held, ItemText(hDlg, IDC_FILE)) << "the file label keeps the last real report";
-        EXPECT_FALSE(pass.run.Ended(1000)) << "the program still runs";
+        EXPECT_TRUE(QueuedInputHandled(hDlg, IDOK)) << "the program still runs and takes the user's input";
         EXPECT_TRUE(CloseBoxAvailable(hDlg)) << "the close box is available again";
 
         row.after(hDlg, pass.run);
@@ -182,8 +182,11 @@ TEST(EndToEndPass, ADoubleClickWhileTheProgramIsBusyRunsOnePass) {
             ClickNow(GetDlgItem(hDlg, IDOK), 2);
         }
         ASSERT_TRUE(ButtonReads(hDlg, row.caption));
+        // The user's next input comes after the second click: once it is
+        // handled, so is that click.
+        ASSERT_TRUE(QueuedInputHandled(hDlg, IDOK)) << "the second click did not act on the outcome";
+        EXPECT_EQ(row.caption, ItemText(hDlg, IDOK));
         EXPECT_EQ(row.text, ItemText(hDlg, IDC_MESSAGE));
-        EXPECT_FALSE(run.Ended(1500)) << "the second click did not act on the outcome";
         EXPECT_TRUE(browser.Addresses().empty()) << "no download page opened";
         if (row.engine) {
             EXPECT_EQ("sender v2", Content(engines / "lb\\Restrictions\\sender.dll"));
@@ -215,8 +218,8 @@ TEST(EndToEndPass, ClicksAndKeysQueuedDuringAPassDoNotActAfterIt) {
             row.input(pass.hDlg);
         }
         ASSERT_TRUE(ButtonReads(pass.hDlg, "&Install"));
+        ASSERT_TRUE(QueuedInputHandled(pass.hDlg, IDOK)) << "the program still runs and takes the user's input";
         EXPECT_EQ(kInUseOutcome, ItemText(pass.hDlg, IDC_MESSAGE));
-        EXPECT_FALSE(pass.run.Ended(1500)) << "the program still runs";
         EXPECT_FALSE(FindMessageBox(pass.run.Id(), kBoxCaption)) << "no second pass ran";
         AltF4(pass.hDlg);
         EXPECT_TRUE(pass.run.Ended(10000));
