@@ -9,7 +9,6 @@
 #include "install/SharedPaths.h"
 #include "install/InstallFlags.h"
 #include "install/InstallPass.h"
-#include "install/SystemError.h"
 
 using namespace testing_support;
 
@@ -29,9 +28,6 @@ protected:
     ProgressRecorder recorder;
     TestApp app;
 };
-
-// The system's text for a code, as the boxes show it after "error: ".
-std::string ErrorText(DWORD code) { return static_cast<LPCSTR>(FormatSystemError(code)); }
 
 // What a package holds beside the setup folder.
 enum PackageTrees {
@@ -112,7 +108,7 @@ TEST_F(InstallPassTest, EveryPackageAndEditionShape) {
          SETUP_COPY_FAILED,
          {},
          {"It was not possible to read folder {R}actions\\ or folder {R}restrictions\\\r\n\r\nerror: " +
-          ErrorText(ERROR_FILE_NOT_FOUND)},
+          SystemText(ERROR_FILE_NOT_FOUND) + " (0x2)"},
          {},
          {"editions\\lb\\act", "editions\\lb\\res"}},
         {"the actions tree alone is installed as before",
@@ -169,7 +165,7 @@ TEST_F(InstallPassTest, EveryPackageAndEditionShape) {
          SETUP_COPY_FAILED | SETUP_FILE_IN_USE,
          {"editions\\lb\\act\\act.dll", "editions\\lb\\res\\sub\\res.dll"},
          {"It was not possible to copy file to {R}editions\\lb\\act\\act.dll\r\n\r\nerror: " +
-          ErrorText(ERROR_SHARING_VIOLATION)},
+          SystemText(ERROR_SHARING_VIOLATION) + " (0x20)"},
          {"editions\\lb\\res\\sub\\res.dll"},
          {}},
         {"an empty source tree still creates its target and clears pending",
@@ -297,10 +293,11 @@ TEST_F(InstallPassTest, ASetupFolderWithoutAUsableNameIsAFailureWithItsBox) {
         std::string shown;
         DWORD error;      // what start-up found
         DWORD shownCode;  // the code the box gives
+        const char* hex;  // and how it writes it
     } cases[] = {
-        {"outside the code page", temp / "?????\\", ERROR_NO_UNICODE_TRANSLATION, 0x459},
-        {"longer than MAX_PATH", tooLong, ERROR_FILENAME_EXCED_RANGE, 0xce},
-        {"no folder at all", "", 0, 0xa1},
+        {"outside the code page", temp / "?????\\", ERROR_NO_UNICODE_TRANSLATION, ERROR_NO_UNICODE_TRANSLATION, "0x459"},
+        {"longer than MAX_PATH", tooLong, ERROR_FILENAME_EXCED_RANGE, ERROR_FILENAME_EXCED_RANGE, "0xce"},
+        {"no folder at all", "", 0, ERROR_BAD_PATHNAME, "0xa1"},
     };
     TestEdition edition(0, Edition("lb"), Edition("lb") + "act", "");
     PackageActions();
@@ -323,7 +320,8 @@ TEST_F(InstallPassTest, ASetupFolderWithoutAUsableNameIsAFailureWithItsBox) {
         EXPECT_EQ(SETUP_COPY_FAILED, flags) << "never the outcome of success";
         ASSERT_EQ(1u, boxes.size());
         EXPECT_EQ(recorder.m_hWnd, boxes[0].hOwner);
-        EXPECT_EQ("It was not possible to read folder " + c.shown + "\r\n\r\nerror: " + ErrorText(c.shownCode),
+        EXPECT_EQ("It was not possible to read folder " + c.shown + "\r\n\r\nerror: " + SystemText(c.shownCode) +
+                      " (" + c.hex + ")",
                   boxes[0].text);
         EXPECT_TRUE(recorder.reports.empty());
         EXPECT_FALSE(FolderExists(Edition("lb") + "act")) << "nothing installed from anywhere";

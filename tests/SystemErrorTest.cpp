@@ -3,23 +3,10 @@
 #include <string>
 
 #include "KernelImportPatch.h"
+#include "TestSupport.h"
 #include "install/SystemError.h"
 
 using namespace testing_support;
-
-namespace {
-// The system's own English text for the code, as the user reads it.
-std::string SystemText(DWORD code) {
-    char* text = NULL;
-    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER, NULL,
-                   code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reinterpret_cast<LPSTR>(&text), 0, NULL);
-    std::string result = text ? text : "";
-    LocalFree(text);
-    while (!result.empty() && (result.back() == '\n' || result.back() == '\r'))
-        result.pop_back();
-    return result;
-}
-}  // namespace
 
 TEST(FormatSystemError, SystemTextThenTheCodeInLowerCaseHex) {
     const struct {

@@ -24,6 +24,17 @@ void SetFailureReport(FailureReport report) { g_report = report; }
 
 void ReportFailure(const std::string& what) { g_report(what); }
 
+std::string SystemText(DWORD code) {
+    char* text = NULL;
+    FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS | FORMAT_MESSAGE_ALLOCATE_BUFFER, NULL,
+                   code, MAKELANGID(LANG_ENGLISH, SUBLANG_ENGLISH_US), reinterpret_cast<LPSTR>(&text), 0, NULL);
+    std::string line = text ? text : "";
+    LocalFree(text);
+    while (!line.empty() && (line.back() == '\n' || line.back() == '\r'))
+        line.pop_back();
+    return line;
+}
+
 namespace {
 // A message sent from a thread of its own, so that the sender can stop
 // waiting: under Wine even SendMessageTimeout waits without end for a

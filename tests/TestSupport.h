@@ -31,6 +31,10 @@ using FailureReport = void (*)(const std::string& what);
 void SetFailureReport(FailureReport report);
 void ReportFailure(const std::string& what);
 
+// The system's English text for the code, without its line end, as a box
+// shows it before the code.
+std::string SystemText(DWORD code);
+
 // How long a helper waits for another program's window to answer a message.
 const DWORD kAnswerTimeoutMs = 10000;
 // Sends the message and waits at most kAnswerTimeoutMs for the answer; false

@@ -13,10 +13,6 @@
 
 namespace testing_support {
 
-// The system's English text for the code, without its line end, as a box
-// shows it before the code.
-std::string SystemText(DWORD code);
-
 // The box for a target file that could not be copied; hex is the code as
 // the box writes it.
 std::string CopyFailedText(const std::string& target, DWORD code, const char* hex);
