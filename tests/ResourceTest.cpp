@@ -175,49 +175,57 @@ void ExpectSharedDialogSettings(const DialogTemplate& t) {
 }
 }  // namespace
 
-TEST(Resources, SetupDialogTemplate) {
+TEST(Resources, DialogTemplates) {
     SetupModule module;
     ASSERT_TRUE(module.Get()) << ProgramUnderTest();
-    std::string bytes = module.Load(RT_DIALOG, kSetupDialog);
-    ASSERT_FALSE(bytes.empty());
-    DialogTemplate t = ParseTemplate(bytes);
-    ExpectSharedDialogSettings(t);
-    EXPECT_EQ(250, t.cx);
-    EXPECT_EQ(100, t.cy);
-    ExpectControls(
-        {
-            {kOk, "Button", "&Install", 189, 10, 50, 14, 0x50010001},
-            {kFile, "Static", "", 10, 75, 230, 15, 0x5000128C},
-            {kInstalling, "Static", "Installing:", 10, 65, 229, 10, 0x5002008C},
-            {kStatic, "Static", "#102", 10, 10, 20, 20, 0x50000003},
-            {kStatic, "Static", kTitle, 40, 10, 138, 8, 0x50020000},
-            {kLink, "Static", kHomePage, 39, 35, 82, 8, 0x50020000},
-            {kStatic, "Static", kCopyright, 40, 25, 128, 8, 0x50020000},
-            {kMessage, "Static", "Static", 10, 53, 230, 42, 0x40020001},
-        },
-        t);
-    EXPECT_FALSE(t.controls[7].style & WS_VISIBLE) << "the message label starts hidden";
-}
-
-TEST(Resources, ReadmeDialogTemplate) {
-    SetupModule module;
-    ASSERT_TRUE(module.Get());
-    std::string bytes = module.Load(RT_DIALOG, kReadmeDialog);
-    ASSERT_FALSE(bytes.empty()) << "dialog 110";
-    DialogTemplate t = ParseTemplate(bytes);
-    ExpectSharedDialogSettings(t);
-    EXPECT_EQ(320, t.cx);
-    EXPECT_EQ(221, t.cy);
-    ExpectControls(
-        {
-            {kOk, "Button", "&Continue", 265, 10, 45, 14, 0x50030001},
-            {kReadmeEdit, "Edit", "", 10, 50, 300, 160, 0x50A30804},
-            {kStatic, "Static", "#102", 10, 10, 20, 20, 0x50000003},
-            {kStatic, "Static", kTitle, 40, 10, 138, 8, 0x50020000},
-            {kLink, "Static", kHomePage, 39, 35, 82, 8, 0x50020000},
-            {kStatic, "Static", kCopyright, 40, 25, 128, 8, 0x50020000},
-        },
-        t);
+    const struct {
+        WORD id;
+        short cx, cy;
+        std::vector<ControlRow> controls;
+        int hiddenId;  // the control that starts hidden (the message label), or 0
+    } dialogs[] = {
+        {kSetupDialog,
+         250,
+         100,
+         {
+             {kOk, "Button", "&Install", 189, 10, 50, 14, 0x50010001},
+             {kFile, "Static", "", 10, 75, 230, 15, 0x5000128C},
+             {kInstalling, "Static", "Installing:", 10, 65, 229, 10, 0x5002008C},
+             {kStatic, "Static", "#102", 10, 10, 20, 20, 0x50000003},
+             {kStatic, "Static", kTitle, 40, 10, 138, 8, 0x50020000},
+             {kLink, "Static", kHomePage, 39, 35, 82, 8, 0x50020000},
+             {kStatic, "Static", kCopyright, 40, 25, 128, 8, 0x50020000},
+             {kMessage, "Static", "Static", 10, 53, 230, 42, 0x40020001},
+         },
+         kMessage},
+        {kReadmeDialog,
+         320,
+         221,
+         {
+             {kOk, "Button", "&Continue", 265, 10, 45, 14, 0x50030001},
+             {kReadmeEdit, "Edit", "", 10, 50, 300, 160, 0x50A30804},
+             {kStatic, "Static", "#102", 10, 10, 20, 20, 0x50000003},
+             {kStatic, "Static", kTitle, 40, 10, 138, 8, 0x50020000},
+             {kLink, "Static", kHomePage, 39, 35, 82, 8, 0x50020000},
+             {kStatic, "Static", kCopyright, 40, 25, 128, 8, 0x50020000},
+         },
+         0},
+    };
+    for (const auto& dialog : dialogs) {
+        SCOPED_TRACE("dialog " + std::to_string(dialog.id));
+        std::string bytes = module.Load(RT_DIALOG, dialog.id);
+        ASSERT_FALSE(bytes.empty());
+        DialogTemplate t = ParseTemplate(bytes);
+        ExpectSharedDialogSettings(t);
+        EXPECT_EQ(dialog.cx, t.cx);
+        EXPECT_EQ(dialog.cy, t.cy);
+        ExpectControls(dialog.controls, t);
+        for (const ControlRow& control : t.controls) {
+            if (control.id == dialog.hiddenId) {
+                EXPECT_FALSE(control.style & WS_VISIBLE) << "the message label starts hidden";
+            }
+        }
+    }
 }
 
 TEST(Resources, BothTemplatesCreateTheirControls) {
