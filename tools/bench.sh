@@ -13,8 +13,9 @@ bash tools/install-deps.sh
 configure_build "$root" build gcc -DSETUP_BUILD_BENCH=ON
 build_targets build setup copy_loop per_file_floor minimal_dialog minimal_styled_dialog bench_driver >/dev/null
 # The second toolchain's program, for its size.
-configure_build "$root" build-clang clang
-build_targets build-clang setup >/dev/null
+clang_build=$(build_folder clang)
+configure_build "$root" "$clang_build" clang
+build_targets "$clang_build" setup >/dev/null
 
 out=$root/build/bench
 mkdir -p "$out"
@@ -73,6 +74,10 @@ echo "run,metric,value" > "$csv"
 record() { # run metric value
   echo "$1,$2,$3" >> "$csv"
 }
+# The bare loop, unmeasured, fills the target with the package.
+fill_target() { # source
+  wine "$root/build/bench/copy_loop.exe" "$1" 'C:\bench\engine\Actions' </dev/null >/dev/null 2>&1
+}
 
 # One copy of each kind per run: the program (into an empty target and over
 # an installed one), the floor (likewise), the bare loop, xcopy, cp.
@@ -81,7 +86,7 @@ measure() { # run kind what
   rm -rf "$target"
   # A reinstall finds the same package installed: every file is replaced.
   case $what in
-    *reinstall) wine "$root/build/bench/copy_loop.exe" "$src" 'C:\bench\engine\Actions' </dev/null >/dev/null 2>&1 ;;
+    *reinstall) fill_target "$src" ;;
   esac
   sync
   case $what in
@@ -117,7 +122,7 @@ for run in $(seq 0 "$runs"); do
   for kind in small large; do
     # An unmeasured copy first, so that every measured one finds the disk and
     # the page cache in the same state; the order turns round every run.
-    wine "$root/build/bench/copy_loop.exe" "C:\\bench\\$kind\\actions" 'C:\bench\engine\Actions' </dev/null >/dev/null 2>&1
+    fill_target "C:\\bench\\$kind\\actions"
     order="install reinstall floor floor_reinstall loop xcopy cp"
     [ "$kind" = small ] && order="install hidden reinstall floor floor_reinstall loop xcopy cp"
     [ $((run % 2)) -eq 1 ] && order=$(echo "$order" | tr ' ' '\n' | tac | tr '\n' ' ')
@@ -135,6 +140,6 @@ for run in $(seq 0 "$runs"); do
 done
 rm -rf "$target"
 
-size="gcc=$(stat -c %s build/setup.exe),clang=$(stat -c %s build-clang/setup.exe)"
+size="gcc=$(stat -c %s build/setup.exe),clang=$(stat -c %s "$clang_build/setup.exe")"
 imports=$(i686-w64-mingw32-objdump -p build/setup.exe | awk '/DLL Name:/ {print tolower($3)}' | sort | tr '\n' ' ')
 python3 tools/bench-report.py "$csv" "$out" "$size" "$imports" "$(nproc)" "$where"
