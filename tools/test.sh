@@ -25,8 +25,9 @@ end_on_exit "$WINEPREFIX" "$root/$build/e2e-prefix" "$root/$build/e2e64-prefix"
 ensure_display
 wineserver -p
 
+# A selection that matches no test is a failure, not an empty success.
 status=0
-ctest --test-dir "$build" --output-on-failure "$@" || status=$?
+ctest --test-dir "$build" --output-on-failure --no-tests=error "$@" || status=$?
 
 # The end-to-end runs leave a screenshot of each dialog state.
 for shots in "$build/screenshots" "$build/screenshots-win64"; do
