@@ -16,7 +16,8 @@ void ReportProgress(HWND hMainWnd, LPCSTR pszTarget) {
     g_pszReporting = pszOuter;
 }
 
-BOOL IsProgressReport(LPARAM lParam) {
-    // A message sent from another thread or process never carries our report.
-    return lParam != 0 && lParam == reinterpret_cast<LPARAM>(g_pszReporting) && !::InSendMessage();
-}
+// Only the program's own report carries the live path: a forged one, sent
+// from another thread or process or posted, has some other lParam. A pass
+// that itself runs inside a message sent by another program (a button
+// pressed by an automation tool) reports through the same check.
+BOOL IsProgressReport(LPARAM lParam) { return lParam != 0 && lParam == reinterpret_cast<LPARAM>(g_pszReporting); }

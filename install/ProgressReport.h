@@ -9,6 +9,6 @@
 // nothing is sent without a window.
 void ReportProgress(HWND hMainWnd, LPCSTR pszTarget);
 
-// TRUE when lParam is the path that ReportProgress is sending right now, from
-// this thread: then it may be read.
+// TRUE when lParam is the path that ReportProgress is sending right now:
+// then it may be read, by whichever message it came in.
 BOOL IsProgressReport(LPARAM lParam);
