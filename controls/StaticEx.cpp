@@ -154,6 +154,11 @@ void CStaticEx::HandFontToWindow(HFONT hFont, BOOL bRedraw) {
     SendMsg(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), bRedraw);
 }
 
+// The window's own text is what a text static control keeps and draws.
+void CStaticEx::SetTextDrawnLater(LPCSTR pszText) {
+    ::DefWindowProcA(m_hWnd, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(pszText));
+}
+
 void CStaticEx::RedrawNow() { RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW); }
 
 HBRUSH CStaticEx::CtlColor(HDC hDC, UINT nCtlColor) {

@@ -30,6 +30,12 @@ public:
     // Shown while the mouse is over the label; null for the standard cursor.
     // The caller keeps ownership of the cursor.
     CStaticEx& SetHoverCursor(HCURSOR hCursor);
+    // The text, at once for anything that reads it, and drawn with the next
+    // RedrawNow or paint: some systems' static controls draw inside
+    // SetWindowText, which costs more than the text when it changes faster
+    // than the screen shows.
+    void SetTextDrawnLater(LPCSTR pszText);
+    void RedrawNow();
 
     // What the label draws with now.
     COLORREF GetTextColor() const;
@@ -68,7 +74,6 @@ private:
     // Gives the static control the font to draw with (null: its default).
     void HandFontToWindow(HFONT hFont, BOOL bRedraw);
     void GrowToOneLineOfFont();
-    void RedrawNow();
 
     // The label's own colour, or kSystemColour, and the system colour it
     // yields to: COLOR_HOTLIGHT for a link, else COLOR_BTNTEXT.

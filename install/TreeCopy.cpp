@@ -31,7 +31,7 @@ private:
     bool IsHeldOrAbsent(const CFolderHold& hold, const CStringW& strFolder);
     void CopyFolder(const CStringW& strTarget, const CStringW& strSource, const COPY_LEVEL& level);
     void CopyEntry(const CStringW& strTarget, const CFileFind& finder, const COPY_LEVEL& level);
-    void CopyOneFile(const CStringW& strTargetFile, const CStringW& strSourceFile);
+    void CopyOneFile(const CStringW& strTargetFile, const CStringW& strSourceFile, ULONGLONG nBytes);
     static bool IsBeingCopied(const FOLDER_ID& id, const COPY_LEVEL& level);
     void Report(LPCSTR pszFormat, const CStringW& strPath, DWORD dwError);
 
@@ -89,7 +89,7 @@ void CTreeCopy::CopyEntry(const CStringW& strTarget, const CFileFind& finder, co
     CStringW strSubTarget = JoinPath(strTarget, finder.GetFileName());
     CStringW strSource = finder.GetFilePath();
     if (!finder.IsDirectory()) {
-        CopyOneFile(strSubTarget, strSource);
+        CopyOneFile(strSubTarget, strSource, finder.GetLength());
         return;
     }
     COPY_LEVEL sub = {GetFolderId(strSource), &level};
@@ -112,9 +112,9 @@ void CTreeCopy::CopyEntry(const CStringW& strTarget, const CFileFind& finder, co
     CopyFolder(strSubTarget, strSource, sub);
 }
 
-void CTreeCopy::CopyOneFile(const CStringW& strTargetFile, const CStringW& strSourceFile) {
+void CTreeCopy::CopyOneFile(const CStringW& strTargetFile, const CStringW& strSourceFile, ULONGLONG nBytes) {
     CString strShown = WideToAnsi(strTargetFile);
-    ReportProgress(m_hMainWnd, strShown);
+    ReportProgress(m_hMainWnd, strShown, nBytes);
     if (InstallFile(strSourceFile, strTargetFile))
         return;
     DWORD dwError = ::GetLastError();

@@ -23,7 +23,8 @@ CSetupDlg::CSetupDlg(CWnd* pParent)
       m_nState(SETUP_STATE_READY),
       m_bInPass(false),
       m_bReadmeShown(false),
-      m_bReadmeWaiting(false) {}
+      m_bReadmeWaiting(false),
+      m_bFileDrawn(true) {}
 
 void CSetupDlg::DoDataExchange(CDataExchange* pDX) {
     DDX_Control(pDX, IDC_MESSAGE, m_stMessage);
@@ -75,6 +76,12 @@ LRESULT CSetupDlg::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
         return reinterpret_cast<LRESULT>(m_hIcon);
     case WM_SETUP_PROGRESS:
         return OnSetupProgress(wParam, lParam);
+    case WM_ENABLE:
+        // A failure box that opens over the pass disables the dialog: behind
+        // it the label shows the file the box names.
+        if (!wParam && m_bInPass)
+            DrawFileLabel();
+        break;
     case WM_SETUP_INSTALL:
         OnSetupInstall();
         return 0;
@@ -127,13 +134,31 @@ bool CSetupDlg::OnPaint() {
     return true;
 }
 
-LRESULT CSetupDlg::OnSetupProgress(WPARAM, LPARAM lParam) {
+LRESULT CSetupDlg::OnSetupProgress(WPARAM wParam, LPARAM lParam) {
     // A report forged by another program carries a pointer into nowhere.
     if (!IsProgressReport(lParam))
         return 0;
-    PumpMessages();
-    m_stFile.SetWindowText(reinterpret_cast<LPCSTR>(lParam));
+    // Every path reaches the label at once, for anything that reads it; the
+    // screen shows no more than one a frame, so the label is drawn and the
+    // queue handled at that pace, and before a copy that may outlast a frame.
+    m_stFile.SetTextDrawnLater(reinterpret_cast<LPCSTR>(lParam));
+    m_bFileDrawn = false;
+    if (wParam == SETUP_PROGRESS_LONG_COPY || m_framePace.IsFrameDue())
+        ShowProgressNow();
     return 0;
+}
+
+void CSetupDlg::ShowProgressNow() {
+    m_framePace.StartFrame();
+    DrawFileLabel();
+    PumpMessages();
+}
+
+void CSetupDlg::DrawFileLabel() {
+    if (m_bFileDrawn)
+        return;
+    m_bFileDrawn = true;
+    m_stFile.RedrawNow();
 }
 
 void CSetupDlg::OnSetupInstall() {
@@ -154,6 +179,7 @@ void CSetupDlg::RunPass() {
 
     DWORD flags = 0;
     InstallPackages(flags);
+    DrawFileLabel();  // the last path, however soon after the last frame
 
     ShowPassLabels(FALSE);
     INSTALL_OUTCOME outcome = ChooseOutcome(flags);
@@ -165,6 +191,9 @@ void CSetupDlg::RunPass() {
     // when the pass did not pump at its end: dispatched here, while the pass
     // ignores them, they cannot act on the outcome the user has not seen yet.
     PumpMessages();
+    // Keys let go where nothing looked (in a failure box, or with no message
+    // left to pump) are up for the dialog's own loop after the pass.
+    ForgetKeysLetGoElsewhere();
     EnableCommands(TRUE);
     m_btnAction.SetFocus();
     m_bInPass = false;

@@ -5,6 +5,7 @@
 #include "platform/DpiDialog.h"
 #include "platform/ScreenDpi.h"
 #include "platform/StandardControls.h"
+#include "ui/FramePace.h"
 
 class CSetupDlg : public CDpiDialog {
 public:
@@ -21,6 +22,11 @@ protected:
     // Paints the icon centred while the dialog is minimised.
     bool OnPaint();
     LRESULT OnSetupProgress(WPARAM wParam, LPARAM lParam);
+    // Draws the latest path and handles what waits for the window, input and
+    // posted messages; a frame starts.
+    void ShowProgressNow();
+    // Draws the file label unless it shows the latest path already.
+    void DrawFileLabel();
     // The labels and the icon follow the window to a monitor of nDpi.
     void FollowDpi(int nDpi) override;
     // Runs the readme dialog when the start-up watcher asks for it, once per
@@ -50,6 +56,9 @@ protected:
     bool m_bInPass;
     bool m_bReadmeShown;
     bool m_bReadmeWaiting;  // asked for during a pass
+    // The progress of a pass is drawn at the screen's pace.
+    CFramePace m_framePace;
+    bool m_bFileDrawn;  // the label shows the latest path on the screen too
 };
 
 // Posted by the start-up watcher when the setup dialog is visible; the
