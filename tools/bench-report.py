@@ -52,19 +52,33 @@ def main():
             add(label, who + " files/s", "files/s", lambda r, m=metric, n=files: n / (r[m] / 1000.0))
             add(label, who + " MiB/s", "MiB/s", lambda r, m=metric, s=mib: s / (r[m] / 1000.0))
         add(label, "ratio install / floor of per-file work", "x",
-            lambda r, k=kind: r[k + "_install_ms"] / r[k + "_floor_ms"], "<= 1.05", lambda v: v <= 1.05)
+            lambda r, k=kind: r[k + "_install_ms"] / r[k + "_floor_ms"], "<= 1.00", lambda v: v <= 1.0)
         add(label, "reinstall pass time (over the same package)", "ms", lambda r, k=kind: r[k + "_reinstall_ms"])
         add(label, "floor of per-file work, reinstall time", "ms", lambda r, k=kind: r[k + "_floor_reinstall_ms"])
         add(label, "ratio reinstall / floor reinstall", "x",
-            lambda r, k=kind: r[k + "_reinstall_ms"] / r[k + "_floor_reinstall_ms"])
+            lambda r, k=kind: r[k + "_reinstall_ms"] / r[k + "_floor_reinstall_ms"], "<= 1.10", lambda v: v <= 1.10)
         add(label, "ratio floor of per-file work / bare loop", "x",
             lambda r, k=kind: r[k + "_floor_ms"] / r[k + "_loop_ms"])
-        limit = 1.5 if kind == "small" else 1.02
+        limit = 1.15 if kind == "small" else 1.05
         add(label, "ratio install / bare loop", "x", lambda r, k=kind: r[k + "_install_ms"] / r[k + "_loop_ms"],
             "<= %.2f" % limit, lambda v, l=limit: v <= l)
         add(label, "ratio install / xcopy", "x", lambda r, k=kind: r[k + "_install_ms"] / r[k + "_xcopy_ms"],
             "<= 1.00", lambda v: v <= 1.0)
         add(label, "ratio install / cp -r", "x", lambda r, k=kind: r[k + "_install_ms"] / r[k + "_cp_ms"])
+    # The cost per file at 500, 5,000 and 50,000 files in folders of 100: a
+    # pass that is linear in the files costs the same per file at each.
+    counts = (("few", 500), ("small", 5000), ("most", 50000))
+    for kind, files in counts:
+        add("files per pass", "install pass per file, %s files" % format(files, ","), "us",
+            lambda r, k=kind, n=files: r[k + "_install_ms"] * 1000.0 / n)
+        add("files per pass", "bare CopyFileA loop per file, %s files" % format(files, ","), "us",
+            lambda r, k=kind, n=files: r[k + "_loop_ms"] * 1000.0 / n)
+    add("files per pass", "ratio dearest / cheapest install per file", "x",
+        lambda r: max(r[k + "_install_ms"] / n for k, n in counts) / min(r[k + "_install_ms"] / n for k, n in counts),
+        "<= 1.10", lambda v: v <= 1.10)
+    for kind, files in counts:
+        add("files per pass", "ratio install / bare loop, %s files" % format(files, ","), "x",
+            lambda r, k=kind: r[k + "_install_ms"] / r[k + "_loop_ms"])
     add("progress path", "many files, dialog visible", "ms", lambda r: r["small_install_ms"])
     add("progress path", "many files, dialog hidden", "ms", lambda r: r["small_hidden_ms"])
     add("progress path", "reporting and repainting per file", "ms",

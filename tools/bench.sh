@@ -44,25 +44,31 @@ ensure_display
 wineserver -p
 
 # The packages: many small files (5,000 of 4 KiB in 50 folders, three levels
-# deep) and few large ones (8 of 64 MiB); a readme package for start-up.
+# deep) and few large ones (8 of 64 MiB); for the cost per file at other
+# counts, 500 and 50,000 small files, likewise in folders of 100; a readme
+# package for start-up.
+small_folder() { # folder: 100 files of 4 KiB
+  mkdir -p "$1"
+  head -c $((100 * 4096)) /dev/urandom | split -b 4096 -a 2 --additional-suffix=.dll - "$1/plugin"
+}
 make_packages() {
-  [ -f "$bench/.ready" ] && return
+  [ -f "$bench/.ready-counts" ] && return
   mkdir -p "$bench"
   rm -rf "${bench:?}"/*
   local small=$bench/small/actions
   for a in 0 1 2 3 4; do for b in 0 1 2 3 4; do for d in 0 1; do
-    local folder=$small/group$a/set$b/part$d
-    mkdir -p "$folder"
-    for f in $(seq 1 100); do head -c 4096 /dev/urandom > "$folder/plugin$f.dll"; done
+    small_folder "$small/group$a/set$b/part$d"
   done; done; done
+  for a in 0 1 2 3 4; do small_folder "$bench/few/actions/group$a"; done
+  for a in $(seq 0 9); do for b in $(seq 0 49); do small_folder "$bench/most/actions/group$a/set$b"; done; done
   mkdir -p "$bench/large/actions"
   for f in 1 2 3 4 5 6 7 8; do head -c $((64 * 1024 * 1024)) /dev/urandom > "$bench/large/actions/big$f.dll"; done
   mkdir -p "$bench/readme"
   cp demo/readme.txt "$bench/readme/"
-  touch "$bench/.ready"
+  touch "$bench/.ready-counts"
 }
 make_packages
-for kind in small large readme; do cp build/setup.exe "$bench/$kind/"; done
+for kind in small large few most readme; do cp build/setup.exe "$bench/$kind/"; done
 cp build/bench/minimal_dialog.exe build/bench/minimal_styled_dialog.exe "$bench/"
 register_edition "$bench/engine" 'C:\bench\engine'
 
@@ -119,12 +125,16 @@ measure() { # run kind what
 
 for run in $(seq 0 "$runs"); do
   echo "run $run of $runs (0 is the warm-up)" >&2
-  for kind in small large; do
+  for kind in small large few most; do
     # An unmeasured copy first, so that every measured one finds the disk and
     # the page cache in the same state; the order turns round every run.
     fill_target "C:\\bench\\$kind\\actions"
-    order="install reinstall floor floor_reinstall loop xcopy cp"
-    [ "$kind" = small ] && order="install hidden reinstall floor floor_reinstall loop xcopy cp"
+    # Each ratio's two copies run side by side: the install pass between the
+    # bare loop and the floor, each reinstall beside the other.
+    order="loop install floor floor_reinstall reinstall xcopy cp"
+    [ "$kind" = small ] && order="loop install floor floor_reinstall reinstall hidden xcopy cp"
+    # The other counts only for the cost per file.
+    case $kind in few|most) order="loop install" ;; esac
     [ $((run % 2)) -eq 1 ] && order=$(echo "$order" | tr ' ' '\n' | tac | tr '\n' ' ')
     for what in $order; do measure "$run" "$kind" "$what"; done
   done
