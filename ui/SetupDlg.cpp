@@ -191,8 +191,9 @@ void CSetupDlg::RunPass() {
     // when the pass did not pump at its end: dispatched here, while the pass
     // ignores them, they cannot act on the outcome the user has not seen yet.
     PumpMessages();
-    // Keys let go where nothing looked (in a failure box, or with no message
-    // left to pump) are up for the dialog's own loop after the pass.
+    // Keys let go where no filter looked (a key-up some other loop took, or
+    // one the pump had no message to look for) are up for the dialog's own
+    // loop after the pass.
     ForgetKeysLetGoElsewhere();
     EnableCommands(TRUE);
     m_btnAction.SetFocus();
