@@ -62,8 +62,10 @@ CStaticEx::CStaticEx()
 }
 
 void CStaticEx::FollowDpi(int nDpi) {
-    if (nDpi == m_nDpi)
+    if (nDpi == m_nDpi) {
+        GrowToOneLineOfFont();
         return;
+    }
     m_nDpi = nDpi;
     m_lf.lfHeight = LabelFontHeight(nDpi);
     RemakeFont();

@@ -55,8 +55,9 @@ public:
     static LONG ScaleFontHeightForDpi(LONG lfHeightAt96, UINT nBaseUnitHeightAt96, int nDpi);
 
     // Remakes the font at the height for a window of nDpi (the dialog moved
-    // to a monitor of another DPI), from the same 96-DPI figures; the label
-    // grows to a line of the new font.
+    // to a monitor of another DPI), from the same 96-DPI figures. The dialog
+    // has placed the label from its template for nDpi: it grows from there
+    // to a line of its font, so that its height is made afresh each time.
     void FollowDpi(int nDpi);
     // The DPI the font is made for.
     int GetDpi() const { return m_nDpi; }

@@ -44,6 +44,8 @@ public:
     void EndDialog(int nResult);
 
 protected:
+    // The dialog template's resource id.
+    UINT GetTemplateId() const { return m_nIDTemplate; }
     // Runs DoDataExchange, which attaches the controls to their objects.
     virtual BOOL OnInitDialog();
     virtual void OnOK();

@@ -1,14 +1,50 @@
 #include "platform/DpiDialog.h"
 
+#include "platform/DialogTemplate.h"
 #include "platform/ScreenDpi.h"
+#include "platform/SystemLibrary.h"
+
+namespace {
+// The scale factors Windows offers run from 100 % to 500 %.
+const int kLowestDpi = 96;
+const int kHighestDpi = 480;
+
+// SetDialogDpiChangeBehavior's DDC_DISABLE_ALL: the dialog manager leaves
+// WM_GETDPISCALEDSIZE and WM_DPICHANGED alone. The headers declare it for
+// Windows 10 builds only; the program is built for Windows 7.
+const int kDialogManagerScalesNothing = 0x0001;
+
+// The dialog base units of a font as the dialog manager measures them: the
+// average width of the 52 letters, rounded to the nearest, and the height of
+// a line.
+SIZE BaseUnitsOf(HWND hDlg, HFONT hFont) {
+    static const char kLetters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz";
+    CWindowDC dc(hDlg);
+    CSelectedObject font(dc.Get(), hFont);
+    TEXTMETRICA metrics;
+    metrics.tmHeight = 0;  // no metrics: no height
+    ::GetTextMetricsA(dc.Get(), &metrics);
+    SIZE extent = {0, 0};
+    ::GetTextExtentPoint32A(dc.Get(), kLetters, 52, &extent);
+    SIZE units = {(extent.cx / 26 + 1) / 2, metrics.tmHeight};
+    return units;
+}
+}  // namespace
 
 CDpiDialog::CDpiDialog(UINT nIDTemplate, CWnd* pParentWnd)
     : CDialog(nIDTemplate, pParentWnd), m_nDpi(GetScreenDpi()) {}
 
 BOOL CDpiDialog::OnInitDialog() {
     BOOL bResult = CDialog::OnInitDialog();
+    // Looked up at run time: Windows before 10 1703 has no such function,
+    // and no dialog manager there scales a dialog.
+    auto pfnSetDialogDpiChangeBehavior =
+        GetSystemProc<BOOL WINAPI(HWND, int, int)>("user32.dll", "SetDialogDpiChangeBehavior");
+    if (pfnSetDialogDpiChangeBehavior)
+        pfnSetDialogDpiChangeBehavior(m_hWnd, kDialogManagerScalesNothing, kDialogManagerScalesNothing);
     int nDpi = GetWindowDpi(m_hWnd);
     if (nDpi != m_nDpi) {
+        LayOutFor(nDpi);
         m_nDpi = nDpi;
         FollowDpi(nDpi);
     }
@@ -22,38 +58,51 @@ LRESULT CDpiDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     return 0;
 }
 
-namespace {
-void MoveToRect(HWND hWnd, const RECT& rc) {
-    ::SetWindowPos(hWnd, NULL, rc.left, rc.top, rc.right - rc.left, rc.bottom - rc.top,
-                   SWP_NOZORDER | SWP_NOACTIVATE);
-}
-
-void ScaleControls(HWND hDlg, int nFromDpi, int nToDpi) {
-    for (HWND hChild = ::GetWindow(hDlg, GW_CHILD); hChild; hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
-        RECT rc;
-        ::GetWindowRect(hChild, &rc);
-        // A rectangle is its two corners, as MapWindowPoints documents, and
-        // so its four coordinates in a row.
-        ::MapWindowPoints(NULL, hDlg, reinterpret_cast<POINT*>(&rc), 2);
-        LONG* coordinates = reinterpret_cast<LONG*>(&rc);
-        for (int i = 0; i < 4; ++i)
-            coordinates[i] = ::MulDiv(coordinates[i], nToDpi, nFromDpi);
-        MoveToRect(hChild, rc);
-    }
-}
-}  // namespace
-
-void CDpiDialog::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+bool CDpiDialog::IsRealDpiChange(WPARAM wParam) const {
     int nDpi = HIWORD(wParam);
-    LRESULT hFontBefore = SendMsg(WM_GETFONT);
-    CDialog::WindowProc(WM_DPICHANGED, wParam, lParam);
-    // The dialog manager that lays the dialog out again makes it a new font;
-    // where it kept the old one, it left the layout to the program.
-    if (nDpi != m_nDpi && SendMsg(WM_GETFONT) == hFontBefore)
-        ScaleControls(m_hWnd, m_nDpi, nDpi);
+    return LOWORD(wParam) == nDpi && nDpi != m_nDpi && nDpi >= kLowestDpi && nDpi <= kHighestDpi &&
+           nDpi == GetWindowDpi(m_hWnd);
+}
+
+// Only a real change is acted on: its rectangle is then the one Windows
+// suggests, never a pointer another program made up.
+void CDpiDialog::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
+    if (!IsRealDpiChange(wParam))
+        return;
+    int nDpi = HIWORD(wParam);
     const RECT* pSuggested = reinterpret_cast<const RECT*>(lParam);
     if (pSuggested)
-        MoveToRect(m_hWnd, *pSuggested);
+        ::SetWindowPos(m_hWnd, NULL, pSuggested->left, pSuggested->top, pSuggested->right - pSuggested->left,
+                       pSuggested->bottom - pSuggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    LayOutFor(nDpi);
     m_nDpi = nDpi;
     FollowDpi(nDpi);
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+// The controls come in template order, as the dialog manager created them.
+void CDpiDialog::LayOutFor(int nDpi) {
+    CDialogTemplate dialogTemplate(GetTemplateId());
+    HFONT hManagersFont = reinterpret_cast<HFONT>(SendMsg(WM_GETFONT));
+    LOGFONTA lf;
+    if (!dialogTemplate.GetPointSize() || !::GetObjectA(hManagersFont, sizeof(lf), &lf))
+        return;
+    // The height the dialog manager gives the template's font at nDpi.
+    lf.lfHeight = -::MulDiv(dialogTemplate.GetPointSize(), nDpi, 72);
+    HFONT hFont = ::CreateFontIndirectA(&lf);
+    SIZE base = BaseUnitsOf(m_hWnd, hFont);
+    HFONT hOldFont = m_font ? static_cast<HFONT>(m_font) : hManagersFont;
+    DIALOG_ITEM item;
+    for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild && dialogTemplate.NextItem(&item);
+         hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
+        if (LOWORD(::GetDlgCtrlID(hChild)) != item.nId)
+            break;
+        ::SetWindowPos(hChild, NULL, ::MulDiv(item.x, base.cx, 4), ::MulDiv(item.y, base.cy, 8),
+                       ::MulDiv(item.cx, base.cx, 4), ::MulDiv(item.cy, base.cy, 8), SWP_NOZORDER | SWP_NOACTIVATE);
+        // Labels and the readme's text draw with fonts of their own.
+        if (reinterpret_cast<HFONT>(::SendMessageA(hChild, WM_GETFONT, 0, 0)) == hOldFont)
+            ::SendMessageA(hChild, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+    }
+    // No control holds the font made for the DPI before any more.
+    m_font.Attach(hFont);
 }

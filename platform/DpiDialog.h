@@ -1,20 +1,27 @@
 #pragma once
-// CDpiDialog: a dialog that follows its window to a monitor of another DPI.
+// CDpiDialog: a dialog that follows its window to a monitor of another DPI
+// and looks there as it does when it starts there.
 //
-// On WM_DPICHANGED the dialog manager's own handling runs first: on Windows
-// 10 1703 and later (per-monitor v2) it lays the controls out again for the
-// new DPI and gives them the dialog's font at the new size. Per-monitor
-// awareness before that (Windows 8.1, the first Windows 10 releases) leaves
-// every control where it was: then the controls' rectangles are scaled here
-// by the same factor. The window takes the rectangle Windows suggests, and
-// the derived dialog makes its own fonts and pictures anew in FollowDpi.
+// On a real change of DPI the dialog's font is made anew for the new DPI and
+// handed to every control that draws with it, and every control is placed
+// from its template's dialog units with that font, as the dialog manager
+// places them when it creates the dialog; the window takes the rectangle
+// Windows suggests, and the derived dialog makes its own fonts and pictures
+// anew in FollowDpi. The dialog manager of Windows 10 1703 and later would
+// scale a per-monitor (v2) dialog by itself: that is turned off, so that
+// nothing is scaled twice and every Windows takes this one path.
+//
+// Any program can post WM_DPICHANGED with made-up figures: only a message
+// that names the DPI the system gives the window now, one Windows uses and
+// not the one the layout is made for, is acted on.
 #include "platform/Dialog.h"
+#include "platform/Gdi.h"
 
 class CDpiDialog : public CDialog {
 public:
     explicit CDpiDialog(UINT nIDTemplate, CWnd* pParentWnd = NULL);
 
-    // The DPI the dialog's own fonts are made for.
+    // The DPI the dialog's layout and fonts are made for.
     int GetDpi() const { return m_nDpi; }
 
 protected:
@@ -22,12 +29,19 @@ protected:
     // the window's DPI at once.
     BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
-    // The derived dialog's fonts and pictures for nDpi. Not pure: a pure
-    // virtual would bring in the C++ run-time's handler for calling one.
+    // The derived dialog's fonts and pictures for nDpi, once the controls are
+    // in their places for it. Not pure: a pure virtual would bring in the C++
+    // run-time's handler for calling one.
     virtual void FollowDpi(int) {}
 
 private:
+    bool IsRealDpiChange(WPARAM wParam) const;
     void OnDpiChanged(WPARAM wParam, LPARAM lParam);
+    // The template's layout and font at nDpi.
+    void LayOutFor(int nDpi);
 
     int m_nDpi;
+    // The dialog's font as made for a DPI it moved to; empty until then, while
+    // the controls draw with the font the dialog manager made.
+    CFont m_font;
 };

@@ -7,6 +7,7 @@
 #include <memory>
 
 #include "DialogDriver.h"
+#include "DpiStandIn.h"
 #include "FileSystemSupport.h"
 #include "InstallFixture.h"
 #include "ScreenPixels.h"
@@ -163,37 +164,6 @@ TEST(EndToEnd, TheReadmeComesFirstAndContinueReturnsToSetup) {
 }
 
 namespace {
-// Programs started while it lives see a screen of that DPI: Wine reads the
-// value when a program starts, with the wineserver left running.
-class ScreenDpiSetting {
-public:
-    explicit ScreenDpiSetting(DWORD dpi) {
-        RegCreateKeyExA(HKEY_CURRENT_USER, "Control Panel\\Desktop", 0, NULL, 0, KEY_QUERY_VALUE | KEY_SET_VALUE,
-                        NULL, &m_hKey, NULL);
-        DWORD size = sizeof(m_previous);
-        m_hadPrevious = RegQueryValueExA(m_hKey, "LogPixels", NULL, NULL, reinterpret_cast<BYTE*>(&m_previous),
-                                         &size) == ERROR_SUCCESS;
-        Set(dpi);
-    }
-    ~ScreenDpiSetting() {
-        if (m_hadPrevious)
-            Set(m_previous);
-        else
-            RegDeleteValueA(m_hKey, "LogPixels");
-        RegCloseKey(m_hKey);
-    }
-    ScreenDpiSetting(const ScreenDpiSetting&) = delete;
-    ScreenDpiSetting& operator=(const ScreenDpiSetting&) = delete;
-
-private:
-    void Set(DWORD dpi) {
-        RegSetValueExA(m_hKey, "LogPixels", 0, REG_DWORD, reinterpret_cast<const BYTE*>(&dpi), sizeof(dpi));
-    }
-    HKEY m_hKey = NULL;
-    DWORD m_previous = 0;
-    bool m_hadPrevious = false;
-};
-
 // What the program's labels should draw with at a DPI: the stock GUI font at
 // the label's height.
 struct DpiCase {

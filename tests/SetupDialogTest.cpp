@@ -11,6 +11,7 @@
 #include <tlhelp32.h>
 
 #include "DialogDriver.h"
+#include "DpiStandIn.h"
 #include "KernelImportPatch.h"
 #include "ScreenPixels.h"
 #include "InstallFixture.h"
@@ -613,16 +614,17 @@ DrawnDialog Measure(HWND hDlg, int textId, const InkTest& textInk) {
     return drawn;
 }
 
-// Sends WM_DPICHANGED as Windows does when the window reaches a monitor of
-// dpi: both DPIs in wParam, the suggested window rectangle in lParam (here
-// the window's own, scaled from its top-left corner).
+// Takes the window to a monitor of toDpi as Windows does: the system gives the
+// window that DPI, and WM_DPICHANGED suggests a window rectangle (here the
+// window's own, scaled from its top-left corner).
 RECT SendDpiChange(HWND hDlg, int fromDpi, int toDpi) {
     RECT rect;
     GetWindowRect(hDlg, &rect);
     RECT suggested = {rect.left, rect.top, rect.left + MulDiv(rect.right - rect.left, toDpi, fromDpi),
                       rect.top + MulDiv(rect.bottom - rect.top, toDpi, fromDpi)};
-    RECT sent = suggested;
-    SendMessageA(hDlg, WM_DPICHANGED, MAKEWPARAM(toDpi, toDpi), reinterpret_cast<LPARAM>(&sent));
+    WindowDpiStandIn monitor(GetCurrentProcessId(), toDpi);
+    EXPECT_TRUE(monitor.Made());
+    SendDpiChanged(hDlg, toDpi, suggested);
     // Whatever the change left to repaint is painted before the pixels are read.
     RedrawWindow(hDlg, NULL, NULL, RDW_UPDATENOW | RDW_ALLCHILDREN);
     return suggested;
@@ -650,12 +652,18 @@ void WalkDpiChanges(HWND hDlg, int textId, const InkTest& textInk) {
         EXPECT_NEAR(s.factor, static_cast<double>(s.after.text) / s.before.text, 0.15) << "text";
         EXPECT_TRUE(EqualRect(&s.suggested, &s.after.window)) << "the window at the suggested rectangle";
         EXPECT_TRUE(s.after.linkWhole) << "the link's text fits its label";
-        EXPECT_NEAR(s.before.linkAt.x * s.factor, s.after.linkAt.x, 2) << "the controls laid out for the new DPI";
-        EXPECT_NEAR(s.before.linkAt.y * s.factor, s.after.linkAt.y, 2) << "the controls laid out for the new DPI";
+        // Dialog units follow the dialog font's letters, which grow with the
+        // DPI as the texts do: in whole pixels, not by the factor exactly.
+        EXPECT_NEAR(s.factor, static_cast<double>(s.after.linkAt.x) / s.before.linkAt.x, 0.15)
+            << "the controls laid out for the new DPI";
+        EXPECT_NEAR(s.factor, static_cast<double>(s.after.linkAt.y) / s.before.linkAt.y, 0.15)
+            << "the controls laid out for the new DPI";
         EXPECT_TRUE(s.after.underline.found);
         EXPECT_LE(abs(s.after.underline.startsBefore), 2) << "the underline starts with the text";
         EXPECT_LE(abs(s.after.underline.endsAfter), 2) << "the underline ends with the text";
     }
+    EXPECT_EQ(at96.linkAt.x, back.linkAt.x) << "back where it started";
+    EXPECT_EQ(at96.linkAt.y, back.linkAt.y) << "back where it started";
 }
 
 bool ScreenAt96() {
