@@ -14,25 +14,53 @@
 using namespace testing_support;
 
 namespace {
-// The dialog's client area as the screen shows it once it has settled, the
-// dialog in front of every other window.
-Pixels SettledClient(HWND hDlg) {
-    BringToFront(hDlg);
-    return CaptureWhenDrawn(hDlg, InkOn(GetSysColor(COLOR_BTNFACE)));
+// The scroll bar of the readme's text, in the dialog's client area: its width
+// is a system metric, which Wine keeps at the DPI the program started with
+// and Windows gives the window's DPI. Empty in a dialog without one.
+RECT ScrollBarArea(HWND hDlg) {
+    RECT area = {0, 0, 0, 0};
+    HWND hEdit = GetDlgItem(hDlg, IDC_README_EDIT);
+    if (!hEdit)
+        return area;
+    RECT window, client;
+    GetWindowRect(hEdit, &window);
+    MapWindowPoints(NULL, hDlg, reinterpret_cast<POINT*>(&window), 2);
+    GetClientRect(hEdit, &client);
+    MapWindowPoints(hEdit, hDlg, reinterpret_cast<POINT*>(&client), 2);
+    return {client.right, window.top, window.right, window.bottom};
 }
 
-// Where two pictures differ: empty when they are the same, pixel for pixel.
-std::string Differences(const Pixels& shown, const Pixels& expected) {
+// Where two pictures differ, leaving out an area: empty when they are the
+// same, pixel for pixel.
+std::string Differences(const Pixels& shown, const Pixels& expected, const RECT& leftOut) {
     if (shown.Width() != expected.Width() || shown.Height() != expected.Height())
         return "the client area is " + std::to_string(shown.Width()) + "x" + std::to_string(shown.Height()) +
                ", not " + std::to_string(expected.Width()) + "x" + std::to_string(expected.Height());
     int count = 0;
     std::string first;
     for (int y = 0; y < shown.Height(); ++y)
-        for (int x = 0; x < shown.Width(); ++x)
-            if (shown.At(x, y) != expected.At(x, y) && count++ == 0)
+        for (int x = 0; x < shown.Width(); ++x) {
+            POINT at = {x, y};
+            if (!PtInRect(&leftOut, at) && shown.At(x, y) != expected.At(x, y) && count++ == 0)
                 first = " pixels differ, the first at " + std::to_string(x) + "," + std::to_string(y);
+        }
     return count ? std::to_string(count) + first : "";
+}
+
+// The dialog's client area as the screen shows it once it has settled, the
+// dialog in front of every other window: painted anew, twice the same.
+Pixels SettledClient(HWND hDlg) {
+    BringToFront(hDlg);
+    const RECT nothing = {0, 0, 0, 0};
+    Pixels last, now;
+    WaitUntil([&] {
+        RedrawWindow(hDlg, NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_UPDATENOW | RDW_ALLCHILDREN);
+        now = CaptureWhenDrawn(hDlg, InkOn(GetSysColor(COLOR_BTNFACE)));
+        bool same = last.Width() > 0 && Differences(now, last, nothing).empty();
+        last = now;
+        return same;
+    });
+    return now;
 }
 
 // The rectangle Windows suggests for the window at the new DPI, where the
@@ -47,22 +75,55 @@ RECT SuggestedFor(HWND hDlg, const Pixels& freshClient) {
             window.bottom - client.bottom + freshClient.Height()};
 }
 
-// A run of setup.exe started at a DPI and taken to the success outcome.
-struct OutcomeAtDpi {
-    OutcomeAtDpi(UINT startDpi) : dpi(startDpi) {
+// The control of the thread that has the focus.
+HWND FocusOf(DWORD threadId) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(threadId, &info);
+    return info.hwndFocus;
+}
+
+// A run of setup.exe started at a DPI with one of its dialogs on the screen:
+// the setup dialog at the success outcome, or the readme with the focus on
+// "&Continue" (a caret that blinks in the text would differ from picture to
+// picture).
+struct DialogAtDpi {
+    DialogAtDpi(UINT startDpi, bool readme) : dpi(startDpi) {
         ScreenDpiSetting setting(dpi);
-        run.reset(new SetupRun(package, false));
-        hDlg = run->SetupDialog();  // the program has read the DPI by now
-        if (!hDlg)
+        run.reset(new SetupRun(package, readme));
+        hSetup = run->SetupDialog();  // the program has read the DPI by now
+        if (!hSetup)
             return;
-        Click(hDlg, IDOK);
-        if (!ButtonReads(hDlg, "&Finish"))
-            hDlg = NULL;
+        if (readme) {
+            HWND hReadme = run->ReadmeDialog();
+            if (!hReadme)
+                return;
+            HWND hContinue = GetDlgItem(hReadme, IDOK);
+            PostMessageA(hReadme, WM_NEXTDLGCTL, reinterpret_cast<WPARAM>(hContinue), TRUE);
+            if (WaitUntil([&] { return FocusOf(run->ThreadId()) == hContinue; }))
+                hDlg = hReadme;
+            return;
+        }
+        Click(hSetup, IDOK);
+        // The pass has ended once the outcome shows and the button has the focus again.
+        if (ButtonReads(hSetup, "&Finish") && WaitUntil([&] {
+                return ItemText(hSetup, IDC_MESSAGE) == kSuccessText &&
+                       FocusOf(run->ThreadId()) == GetDlgItem(hSetup, IDOK);
+            }))
+            hDlg = hSetup;
+    }
+    ~DialogAtDpi() {
+        if (hDlg && hDlg != hSetup)
+            ClickToClose(hDlg, IDOK);
+        if (hSetup)
+            PostMessageA(hSetup, WM_COMMAND, IDCANCEL, 0);
+        EXPECT_TRUE(run->Ended(10000)) << "the program ends";
     }
     UINT dpi;
     TempFolder package;
     std::unique_ptr<SetupRun> run;
-    HWND hDlg = NULL;
+    HWND hSetup = NULL;
+    HWND hDlg = NULL;  // the dialog to move; null when it did not come
 };
 }  // namespace
 
@@ -73,42 +134,43 @@ struct OutcomeAtDpi {
 TEST(EndToEnd, AMoveToAnotherDpiLooksAsAFreshStartThere) {
     TempFolder engines;
     TestEdition lb(engines);
-    OutcomeAtDpi runs[] = {{144}, {96}};
-    Pixels fresh[2];
-    for (int i = 0; i < 2; ++i) {
-        ASSERT_TRUE(runs[i].hDlg) << runs[i].dpi;
-        fresh[i] = SettledClient(runs[i].hDlg);
-    }
-    std::unique_ptr<WindowDpiStandIn> monitors[2];
-    for (int i = 0; i < 2; ++i) {
-        monitors[i].reset(new WindowDpiStandIn(runs[i].run->Id(), runs[i].dpi));
-        ASSERT_TRUE(monitors[i]->Made());
-    }
-    const struct {
-        int run;   // which run moves
-        int like;  // the fresh start it must look like
-        const char* screenshot;  // null: none
-    } moves[] = {
-        {0, 1, "dpi-move-144-to-96-setup-dialog"},
-        {1, 0, "dpi-move-96-to-144-setup-dialog"},
-        {0, 0, NULL},  // both back
-        {1, 1, NULL},
-        {0, 1, NULL},  // and once more
-        {1, 0, NULL},
-    };
-    for (const auto& move : moves) {
-        OutcomeAtDpi& moving = runs[move.run];
-        UINT to = runs[move.like].dpi;
-        SCOPED_TRACE("started at " + std::to_string(moving.dpi) + ", moved to " + std::to_string(to));
-        monitors[move.run]->Answer(to);
-        SendDpiChanged(moving.hDlg, to, SuggestedFor(moving.hDlg, fresh[move.like]));
-        EXPECT_EQ("", Differences(SettledClient(moving.hDlg), fresh[move.like]));
-        if (move.screenshot)
-            SaveScreenshot(moving.hDlg, move.screenshot);
-    }
-    for (OutcomeAtDpi& outcome : runs) {
-        Click(outcome.hDlg, IDOK);
-        EXPECT_TRUE(outcome.run->Ended(10000)) << "\"&Finish\" ends the program";
+    for (const char* dialog : {"setup-dialog", "readme"}) {
+        SCOPED_TRACE(dialog);
+        const bool readme = dialog == std::string("readme");
+        const UINT startDpis[] = {144, 96};
+        std::unique_ptr<DialogAtDpi> runs[2];
+        Pixels fresh[2];
+        std::unique_ptr<WindowDpiStandIn> monitors[2];
+        RECT scrollBars[2];
+        // Each fresh start is taken before the next one comes up over it.
+        for (int i = 0; i < 2; ++i) {
+            runs[i].reset(new DialogAtDpi(startDpis[i], readme));
+            ASSERT_TRUE(runs[i]->hDlg) << startDpis[i];
+            fresh[i] = SettledClient(runs[i]->hDlg);
+            scrollBars[i] = ScrollBarArea(runs[i]->hDlg);
+            monitors[i].reset(new WindowDpiStandIn(runs[i]->run->Id(), startDpis[i]));
+            ASSERT_TRUE(monitors[i]->Made());
+        }
+        const struct {
+            int run;   // which run moves
+            int like;  // the fresh start it must look like
+        } moves[] = {{0, 1}, {1, 0}, {0, 0}, {1, 1}, {0, 1}, {1, 0}};  // there, back, and there once more
+        for (size_t m = 0; m < sizeof(moves) / sizeof(moves[0]); ++m) {
+            DialogAtDpi& moving = *runs[moves[m].run];
+            UINT to = startDpis[moves[m].like];
+            std::string step = std::to_string(moving.dpi) + "-to-" + std::to_string(to);
+            SCOPED_TRACE("started at " + std::to_string(moving.dpi) + ", moved to " + std::to_string(to));
+            monitors[moves[m].run]->Answer(to);
+            SendDpiChanged(moving.hDlg, to, SuggestedFor(moving.hDlg, fresh[moves[m].like]));
+            RECT leftOut, moved = ScrollBarArea(moving.hDlg);
+            UnionRect(&leftOut, &moved, &scrollBars[moves[m].like]);
+            std::string differences = Differences(SettledClient(moving.hDlg), fresh[moves[m].like], leftOut);
+            EXPECT_EQ("", differences);
+            if (!differences.empty())
+                SaveScreenshot(moving.hDlg, "dpi-move-unlike-a-fresh-start-" + std::to_string(m) + "-" + dialog);
+            if (m < 2)  // the first move of each run
+                SaveScreenshot(moving.hDlg, "dpi-move-" + step + "-" + dialog);
+        }
     }
 }
 
