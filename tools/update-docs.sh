@@ -1,8 +1,9 @@
 #!/usr/bin/env bash
 # Puts the pictures and figures of the latest runs into the README's docs:
 #   tools/update-docs.sh screenshots   the end-to-end walk's pictures at 96 and
-#                                      144 DPI (run tools/test.sh first) into
-#                                      docs/screenshots
+#                                      144 DPI and the setup dialog's after a
+#                                      move between them (run tools/test.sh
+#                                      first) into docs/screenshots
 #   tools/update-docs.sh bench         the benchmark's table, CSV and picture
 #                                      (run tools/bench.sh first) into
 #                                      docs/bench, and the table into README.md
@@ -17,7 +18,7 @@ screenshots)
   ls "$shots"/dpi96-*.png "$shots"/dpi144-*.png >/dev/null 2>&1 || fail "no screenshots in $shots: run tools/test.sh first"
   rm -f docs/screenshots/*.png
   mkdir -p docs/screenshots
-  cp "$shots"/dpi96-*.png "$shots"/dpi144-*.png docs/screenshots/
+  cp "$shots"/dpi96-*.png "$shots"/dpi144-*.png "$shots"/dpi-move-*-setup-dialog.png docs/screenshots/
   # Every picture the README shows must be there.
   for picture in $(grep -o 'docs/screenshots/[^)]*\.png' README.md | sort -u); do
     [ -f "$picture" ] || fail "README.md shows $picture, which the walk no longer makes"
