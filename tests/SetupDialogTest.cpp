@@ -630,11 +630,13 @@ RECT SendDpiChange(HWND hDlg, int fromDpi, int toDpi) {
     return suggested;
 }
 
-// The dialog at 96 DPI, moved to a 144-DPI monitor and back.
-void WalkDpiChanges(HWND hDlg, int textId, const InkTest& textInk) {
+// The dialog at 96 DPI, moved to a 144-DPI monitor, where its screenshot is
+// taken, and back.
+void WalkDpiChanges(HWND hDlg, int textId, const InkTest& textInk, const std::string& screenshot) {
     DrawnDialog at96 = Measure(hDlg, textId, textInk);
     RECT to144 = SendDpiChange(hDlg, 96, 144);
     DrawnDialog at144 = Measure(hDlg, textId, textInk);
+    SaveScreenshot(hDlg, screenshot);
     RECT to96 = SendDpiChange(hDlg, 144, 96);
     DrawnDialog back = Measure(hDlg, textId, textInk);
     const struct {
@@ -686,8 +688,7 @@ TEST_F(SetupDialogTest, SetupDialogFollowsAMoveToAnotherDpi) {
         ASSERT_TRUE(hDlg);
         Press(hDlg, IDOK);  // one plug-in into one edition: the success text
         ASSERT_TRUE(ButtonReads(hDlg, "&Finish"));
-        WalkDpiChanges(hDlg, IDC_MESSAGE, InkOf(RGB(0, 0, 128)));
-        SaveScreenshot(hDlg, "dpi-change-setup-dialog");
+        WalkDpiChanges(hDlg, IDC_MESSAGE, InkOf(RGB(0, 0, 128)), "dpi-change-setup-dialog");
         PostMessageA(hDlg, WM_COMMAND, IDCANCEL, 0);
     });
 }
@@ -703,8 +704,7 @@ TEST_F(SetupDialogTest, ReadmeFollowsAMoveToAnotherDpi) {
     RunWithUser(dlg, [&] {
         HWND hDlg = WaitForProgramDialog(GetCurrentProcessId(), IDC_README_EDIT);
         ASSERT_TRUE(hDlg);
-        WalkDpiChanges(hDlg, IDC_README_EDIT, InkOn(RGB(255, 255, 255)));
-        SaveScreenshot(hDlg, "dpi-change-readme");
+        WalkDpiChanges(hDlg, IDC_README_EDIT, InkOn(RGB(255, 255, 255)), "dpi-change-readme");
         Press(hDlg, IDOK);
     });
     DestroyWindow(hOwner);
