@@ -43,11 +43,8 @@ BOOL CDpiDialog::OnInitDialog() {
     if (pfnSetDialogDpiChangeBehavior)
         pfnSetDialogDpiChangeBehavior(m_hWnd, kDialogManagerScalesNothing, kDialogManagerScalesNothing);
     int nDpi = GetWindowDpi(m_hWnd);
-    if (nDpi != m_nDpi) {
-        LayOutFor(nDpi);
-        m_nDpi = nDpi;
-        FollowDpi(nDpi);
-    }
+    if (nDpi != m_nDpi)
+        MoveToDpi(nDpi);
     return bResult;
 }
 
@@ -74,10 +71,14 @@ void CDpiDialog::OnDpiChanged(WPARAM wParam, LPARAM lParam) {
     if (pSuggested)
         ::SetWindowPos(m_hWnd, NULL, pSuggested->left, pSuggested->top, pSuggested->right - pSuggested->left,
                        pSuggested->bottom - pSuggested->top, SWP_NOZORDER | SWP_NOACTIVATE);
+    MoveToDpi(nDpi);
+    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
+}
+
+void CDpiDialog::MoveToDpi(int nDpi) {
     LayOutFor(nDpi);
     m_nDpi = nDpi;
     FollowDpi(nDpi);
-    RedrawWindow(NULL, NULL, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
 }
 
 // The controls come in template order, as the dialog manager created them.
@@ -95,7 +96,7 @@ void CDpiDialog::LayOutFor(int nDpi) {
     DIALOG_ITEM item;
     for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild && dialogTemplate.NextItem(&item);
          hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
-        if (LOWORD(::GetDlgCtrlID(hChild)) != item.nId)
+        if (LOWORD(::GetWindowLongA(hChild, GWL_ID)) != item.nId)
             break;
         ::SetWindowPos(hChild, NULL, ::MulDiv(item.x, base.cx, 4), ::MulDiv(item.y, base.cy, 8),
                        ::MulDiv(item.cx, base.cx, 4), ::MulDiv(item.cy, base.cy, 8), SWP_NOZORDER | SWP_NOACTIVATE);

@@ -37,6 +37,8 @@ protected:
 private:
     bool IsRealDpiChange(WPARAM wParam) const;
     void OnDpiChanged(WPARAM wParam, LPARAM lParam);
+    // The layout, the fonts and the pictures for nDpi.
+    void MoveToDpi(int nDpi);
     // The template's layout and font at nDpi.
     void LayOutFor(int nDpi);
 
