@@ -48,6 +48,8 @@ BOOL CDpiDialog::OnInitDialog() {
     return bResult;
 }
 
+// WM_DPICHANGED never reaches the dialog manager: the layout for a DPI is
+// the program's alone.
 LRESULT CDpiDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_DPICHANGED)
         return CDialog::WindowProc(message, wParam, lParam);
