@@ -29,13 +29,10 @@ LOGFONTA StockFont(int nStockObject) {
     return lf;
 }
 
-// The dialog base unit height as it is at 96 DPI. It is the system font's
-// height; away from 96 DPI not every system scales GetDialogBaseUnits as it
-// scales that font (Wine multiplies by the factor twice), so there the
-// font's own height is taken back to 96 DPI.
+// The dialog base unit height as it is at 96 DPI: the system font's height,
+// taken back to 96 DPI. (Not every system scales GetDialogBaseUnits as it
+// scales that font: Wine multiplies by the factor twice.)
 UINT BaseUnitHeightAt96(int nDpi) {
-    if (nDpi == 96)
-        return HIWORD(::GetDialogBaseUnits());
     LONG nHeight = StockFont(SYSTEM_FONT).lfHeight;
     if (nHeight < 0)
         nHeight = -nHeight;
@@ -62,10 +59,8 @@ CStaticEx::CStaticEx()
 }
 
 void CStaticEx::FollowDpi(int nDpi) {
-    if (nDpi == m_nDpi) {
-        GrowToOneLineOfFont();
+    if (nDpi == m_nDpi)
         return;
-    }
     m_nDpi = nDpi;
     m_lf.lfHeight = LabelFontHeight(nDpi);
     RemakeFont();

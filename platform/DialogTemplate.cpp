@@ -36,20 +36,15 @@ CDialogTemplate::CDialogTemplate(UINT nIDTemplate) : m_pNextItem(NULL), m_nItems
     m_nItemsLeft = pHeader->cdit;
 }
 
-bool CDialogTemplate::NextItem(DIALOG_ITEM* pItem) {
+const DLGITEMTEMPLATE* CDialogTemplate::NextItem() {
     if (m_nItemsLeft == 0)
-        return false;
+        return NULL;
     --m_nItemsLeft;
-    const DLGITEMTEMPLATE* pRecord = reinterpret_cast<const DLGITEMTEMPLATE*>(m_pNextItem);
-    pItem->x = pRecord->x;
-    pItem->y = pRecord->y;
-    pItem->cx = pRecord->cx;
-    pItem->cy = pRecord->cy;
-    pItem->nId = pRecord->id;
-    const WORD* p = reinterpret_cast<const WORD*>(pRecord + 1);
+    const DLGITEMTEMPLATE* pItem = reinterpret_cast<const DLGITEMTEMPLATE*>(m_pNextItem);
+    const WORD* p = reinterpret_cast<const WORD*>(pItem + 1);
     p = SkipNameOrOrdinal(p);  // class
     p = SkipNameOrOrdinal(p);  // title
     WORD nExtraBytes = *p++;
     m_pNextItem = AlignToDword(reinterpret_cast<const BYTE*>(p) + nExtraBytes);
-    return true;
+    return pItem;
 }

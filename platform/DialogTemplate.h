@@ -4,12 +4,6 @@
 // the order the dialog manager creates the controls.
 #include <windows.h>
 
-// A control's place in dialog units: its corner and its size.
-struct DIALOG_ITEM {
-    int x, y, cx, cy;
-    WORD nId;
-};
-
 class CDialogTemplate {
 public:
     // An extended template (DIALOGEX), one without its own font and one that
@@ -18,8 +12,9 @@ public:
 
     // The template's font size in points; 0 when it was not read.
     WORD GetPointSize() const { return m_nPointSize; }
-    // The next control, in template order; false after the last.
-    bool NextItem(DIALOG_ITEM* pItem);
+    // The next control's record (its place in dialog units and its id), in
+    // template order; null after the last.
+    const DLGITEMTEMPLATE* NextItem();
 
 private:
     const BYTE* m_pNextItem;

@@ -2,17 +2,11 @@
 
 #include "platform/DialogTemplate.h"
 #include "platform/ScreenDpi.h"
-#include "platform/SystemLibrary.h"
 
 namespace {
 // The scale factors Windows offers run from 100 % to 500 %.
 const int kLowestDpi = 96;
 const int kHighestDpi = 480;
-
-// SetDialogDpiChangeBehavior's DDC_DISABLE_ALL: the dialog manager leaves
-// WM_GETDPISCALEDSIZE and WM_DPICHANGED alone. The headers declare it for
-// Windows 10 builds only; the program is built for Windows 7.
-const int kDialogManagerScalesNothing = 0x0001;
 
 // The dialog base units of a font as the dialog manager measures them: the
 // average width of the 52 letters, rounded to the nearest, and the height of
@@ -36,20 +30,15 @@ CDpiDialog::CDpiDialog(UINT nIDTemplate, CWnd* pParentWnd)
 
 BOOL CDpiDialog::OnInitDialog() {
     BOOL bResult = CDialog::OnInitDialog();
-    // Looked up at run time: Windows before 10 1703 has no such function,
-    // and no dialog manager there scales a dialog.
-    auto pfnSetDialogDpiChangeBehavior =
-        GetSystemProc<BOOL WINAPI(HWND, int, int)>("user32.dll", "SetDialogDpiChangeBehavior");
-    if (pfnSetDialogDpiChangeBehavior)
-        pfnSetDialogDpiChangeBehavior(m_hWnd, kDialogManagerScalesNothing, kDialogManagerScalesNothing);
     int nDpi = GetWindowDpi(m_hWnd);
     if (nDpi != m_nDpi)
         MoveToDpi(nDpi);
     return bResult;
 }
 
-// WM_DPICHANGED never reaches the dialog manager: the layout for a DPI is
-// the program's alone.
+// WM_DPICHANGED never reaches the dialog manager, whose handling of it on
+// Windows 10 1703 and later would lay the controls out and hand them fonts a
+// second time: the layout for a DPI is the program's alone.
 LRESULT CDpiDialog::WindowProc(UINT message, WPARAM wParam, LPARAM lParam) {
     if (message != WM_DPICHANGED)
         return CDialog::WindowProc(message, wParam, lParam);
@@ -94,17 +83,14 @@ void CDpiDialog::LayOutFor(int nDpi) {
     lf.lfHeight = -::MulDiv(dialogTemplate.GetPointSize(), nDpi, 72);
     HFONT hFont = ::CreateFontIndirectA(&lf);
     SIZE base = BaseUnitsOf(m_hWnd, hFont);
-    HFONT hOldFont = m_font ? static_cast<HFONT>(m_font) : hManagersFont;
-    DIALOG_ITEM item;
-    for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild && dialogTemplate.NextItem(&item);
+    const DLGITEMTEMPLATE* pItem;
+    for (HWND hChild = ::GetWindow(m_hWnd, GW_CHILD); hChild && (pItem = dialogTemplate.NextItem()) != NULL;
          hChild = ::GetWindow(hChild, GW_HWNDNEXT)) {
-        if (LOWORD(::GetWindowLongA(hChild, GWL_ID)) != item.nId)
-            break;
-        ::SetWindowPos(hChild, NULL, ::MulDiv(item.x, base.cx, 4), ::MulDiv(item.y, base.cy, 8),
-                       ::MulDiv(item.cx, base.cx, 4), ::MulDiv(item.cy, base.cy, 8), SWP_NOZORDER | SWP_NOACTIVATE);
-        // Labels and the readme's text draw with fonts of their own.
-        if (reinterpret_cast<HFONT>(::SendMessageA(hChild, WM_GETFONT, 0, 0)) == hOldFont)
-            ::SendMessageA(hChild, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
+        ::SetWindowPos(hChild, NULL, ::MulDiv(pItem->x, base.cx, 4), ::MulDiv(pItem->y, base.cy, 8),
+                       ::MulDiv(pItem->cx, base.cx, 4), ::MulDiv(pItem->cy, base.cy, 8), SWP_NOZORDER | SWP_NOACTIVATE);
+        // Labels and the readme's text take fonts of their own again in
+        // FollowDpi.
+        ::SendMessageA(hChild, WM_SETFONT, reinterpret_cast<WPARAM>(hFont), FALSE);
     }
     // No control holds the font made for the DPI before any more.
     m_font.Attach(hFont);

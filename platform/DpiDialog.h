@@ -7,13 +7,16 @@
 // from its template's dialog units with that font, as the dialog manager
 // places them when it creates the dialog; the window takes the rectangle
 // Windows suggests, and the derived dialog makes its own fonts and pictures
-// anew in FollowDpi. The dialog manager of Windows 10 1703 and later would
-// scale a per-monitor (v2) dialog by itself: that is turned off, so that
-// nothing is scaled twice and every Windows takes this one path.
+// anew in FollowDpi. The dialog manager of Windows 10 1703 and later scales a
+// per-monitor (v2) dialog by itself when WM_DPICHANGED reaches it: the
+// message stops here, so that nothing is scaled twice and every Windows
+// takes this one path. (WM_GETDPISCALEDSIZE, which sizes the rectangle
+// Windows suggests, is still the dialog manager's to answer.)
 //
 // Any program can post WM_DPICHANGED with made-up figures: only a message
 // that names the DPI the system gives the window now, one Windows uses and
-// not the one the layout is made for, is acted on.
+// not the one the layout is made for, is acted on. Where the system gives
+// no DPI per window (Windows 8.1 and before), no message is.
 #include "platform/Dialog.h"
 #include "platform/Gdi.h"
 
@@ -30,8 +33,9 @@ protected:
     BOOL OnInitDialog() override;
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override;
     // The derived dialog's fonts and pictures for nDpi, once the controls are
-    // in their places for it. Not pure: a pure virtual would bring in the C++
-    // run-time's handler for calling one.
+    // in their places for it and draw with the dialog's font made for it:
+    // controls with fonts of their own take them again here. Not pure: a
+    // pure virtual would bring in the C++ run-time's handler for calling one.
     virtual void FollowDpi(int) {}
 
 private:
