@@ -50,6 +50,7 @@ std::string Differences(const Pixels& shown, const Pixels& expected, const RECT&
 // The dialog's client area as the screen shows it once it has settled, the
 // dialog in front of every other window: painted anew, twice the same.
 Pixels SettledClient(HWND hDlg) {
+    SetCursorPos(0, 0);  // the pointer away from the dialog
     BringToFront(hDlg);
     const RECT nothing = {0, 0, 0, 0};
     Pixels last, now;
