@@ -40,6 +40,39 @@ PeImage ReadImage(const std::string& path) {
     image.optional = nt.OptionalHeader;
     return image;
 }
+
+// The file offset of an address of the image, from its section table;
+// npos outside every section's data.
+size_t FileOffset(const PeImage& image, DWORD rva) {
+    IMAGE_DOS_HEADER dos;
+    memcpy(&dos, image.bytes.data(), sizeof(dos));
+    const size_t table = dos.e_lfanew + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) + image.file.SizeOfOptionalHeader;
+    for (WORD i = 0; i < image.file.NumberOfSections; ++i) {
+        IMAGE_SECTION_HEADER section;
+        memcpy(&section, image.bytes.data() + table + i * sizeof(section), sizeof(section));
+        if (rva >= section.VirtualAddress && rva - section.VirtualAddress < section.SizeOfRawData)
+            return section.PointerToRawData + (rva - section.VirtualAddress);
+    }
+    return std::string::npos;
+}
+
+// 0 where the file holds no such address.
+DWORD FileDword(const PeImage& image, DWORD rva) {
+    DWORD value = 0;
+    size_t at = FileOffset(image, rva);
+    if (at != std::string::npos && at + sizeof(value) <= image.bytes.size())
+        memcpy(&value, image.bytes.data() + at, sizeof(value));
+    return value;
+}
+
+// The NUL-terminated text at that address; empty where the file holds none.
+std::string FileString(const PeImage& image, DWORD rva) {
+    size_t at = FileOffset(image, rva);
+    if (at == std::string::npos)
+        return std::string();
+    size_t end = image.bytes.find('\0', at);
+    return end == std::string::npos ? std::string() : image.bytes.substr(at, end - at);
+}
 }  // namespace
 
 TEST(PeHeader, AsksForEveryProtection) {
@@ -85,49 +118,63 @@ TEST(PeHeader, SaysWindows7IsTheOldestItRunsOn) {
 TEST(PeHeader, EveryRelocationNamesAnAddressOfTheImage) {
     PeImage image = ReadImage(ProgramUnderTest());
     ASSERT_TRUE(image.valid);
-    IMAGE_DOS_HEADER dos;
-    memcpy(&dos, image.bytes.data(), sizeof(dos));
-    const size_t table = dos.e_lfanew + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) + image.file.SizeOfOptionalHeader;
-    // The file offset of an address of the image, from its section table.
-    auto fileOffset = [&](DWORD rva) -> size_t {
-        for (WORD i = 0; i < image.file.NumberOfSections; ++i) {
-            IMAGE_SECTION_HEADER section;
-            memcpy(&section, image.bytes.data() + table + i * sizeof(section), sizeof(section));
-            if (rva >= section.VirtualAddress && rva - section.VirtualAddress < section.SizeOfRawData)
-                return section.PointerToRawData + (rva - section.VirtualAddress);
-        }
-        return std::string::npos;
-    };
-    auto fileDword = [&](DWORD rva) {
-        DWORD value = 0;
-        size_t at = fileOffset(rva);
-        if (at != std::string::npos && at + sizeof(value) <= image.bytes.size())
-            memcpy(&value, image.bytes.data() + at, sizeof(value));
-        return value;
-    };
 
     const DWORD base = image.optional.ImageBase, end = base + image.optional.SizeOfImage;
     const IMAGE_DATA_DIRECTORY& relocs = image.optional.DataDirectory[IMAGE_DIRECTORY_ENTRY_BASERELOC];
-    ASSERT_NE(std::string::npos, fileOffset(relocs.VirtualAddress + relocs.Size - 1)) << "outside the file";
+    ASSERT_NE(std::string::npos, FileOffset(image, relocs.VirtualAddress + relocs.Size - 1)) << "outside the file";
     bool relocated = false;
     for (DWORD block = relocs.VirtualAddress; block < relocs.VirtualAddress + relocs.Size;) {
-        const DWORD page = fileDword(block), size = fileDword(block + 4);
+        const DWORD page = FileDword(image, block), size = FileDword(image, block + 4);
         ASSERT_EQ(0u, page % 0x1000) << "block at " << block;
         ASSERT_LT(page, image.optional.SizeOfImage) << "block at " << block;
         ASSERT_GE(size, sizeof(IMAGE_BASE_RELOCATION)) << "block at " << block;
         ASSERT_EQ(0u, size % 4) << "block at " << block;
         for (DWORD entry = block + sizeof(IMAGE_BASE_RELOCATION); entry < block + size; entry += 2) {
-            const WORD item = static_cast<WORD>(fileDword(entry));
+            const WORD item = static_cast<WORD>(FileDword(image, entry));
             if (item >> 12 == IMAGE_REL_BASED_ABSOLUTE)
                 continue;  // padding
             ASSERT_EQ(IMAGE_REL_BASED_HIGHLOW, item >> 12) << "entry at " << entry;
-            const DWORD address = fileDword(page + (item & 0xFFF));
+            const DWORD address = FileDword(image, page + (item & 0xFFF));
             EXPECT_TRUE(address >= base && address < end) << std::hex << address << " at " << page + (item & 0xFFF);
             relocated = true;
         }
         block += size;
     }
     EXPECT_TRUE(relocated);
+}
+
+// The imports as the loader reads them: the directory covers every DLL's
+// descriptor and the null one after them, and every name the descriptors
+// and their lookup tables point to is a system DLL's and one of its
+// functions, with the address table a copy of the lookup table until the
+// loader fills it in.
+TEST(PeHeader, EveryImportNamesAFunctionOfItsDll) {
+    PeImage image = ReadImage(ProgramUnderTest());
+    ASSERT_TRUE(image.valid);
+    const IMAGE_DATA_DIRECTORY& imports = image.optional.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    int dlls = 0, functions = 0;
+    for (DWORD at = imports.VirtualAddress;; at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        ASSERT_LE(at + sizeof(IMAGE_IMPORT_DESCRIPTOR), imports.VirtualAddress + imports.Size) << "descriptor at " << at;
+        const DWORD lookup = FileDword(image, at), name = FileDword(image, at + 12), thunks = FileDword(image, at + 16);
+        if (!lookup && !name && !thunks)
+            break;
+        const std::string dll = FileString(image, name);
+        HMODULE hModule = LoadLibraryA(dll.c_str());
+        ASSERT_TRUE(hModule) << "DLL \"" << dll << "\" of the descriptor at " << at;
+        ++dlls;
+        for (DWORD entry = 0;; entry += 4) {
+            const DWORD hintName = FileDword(image, lookup + entry);
+            EXPECT_EQ(hintName, FileDword(image, thunks + entry)) << dll << ", entry " << entry / 4;
+            if (!hintName)
+                break;
+            ASSERT_FALSE(hintName & IMAGE_ORDINAL_FLAG32) << dll << " by ordinal";
+            const std::string function = FileString(image, hintName + 2);
+            EXPECT_TRUE(GetProcAddress(hModule, function.c_str())) << dll << ": \"" << function << "\"";
+            ++functions;
+        }
+    }
+    EXPECT_GT(dlls, 0);
+    EXPECT_GT(functions, 0);
 }
 
 TEST(PeHeader, CarriesNoLinkTime) {

@@ -9,6 +9,13 @@ same code, data and addresses.
   loader finds them through the optional header's base relocation entry,
   which is updated, wherever they are. One section fewer, and one padded
   tail fewer.
+- The import tables lose what the loader never reads: GNU ld leaves, after
+  the last function name, one 4-byte pointer per imported function back to
+  its DLL's import descriptor (the import library's way of pulling the
+  descriptor in), between the DLL names. The names move together after the
+  function names, the descriptors point to them there, and the import
+  directory entry covers the descriptors alone. Nothing else moves; a
+  section holding anything else there is left as it is (lld's are).
 - The MS-DOS program after the MS-DOS header goes: the PE header follows
   the 64-byte MS-DOS header at once (e_lfanew 0x40), and the headers take
   the fewest file-alignment units they fit in. The raw data of every
@@ -24,7 +31,9 @@ DOS_HEADER_SIZE = 0x40
 SECTION_HEADER_SIZE = 40
 SCN_CNT_CODE = 0x00000020
 SCN_MEM_EXECUTE = 0x20000000
-DIR_SECURITY, DIR_BASERELOC, DIR_DEBUG, DIR_BOUND_IMPORT = 4, 5, 6, 11
+DIR_IMPORT, DIR_SECURITY, DIR_BASERELOC, DIR_DEBUG, DIR_BOUND_IMPORT = 1, 4, 5, 6, 11
+IMPORT_DESCRIPTOR_SIZE = 20
+IMPORT_BY_ORDINAL = 0x80000000
 
 
 def align(value, unit):
@@ -82,6 +91,15 @@ def compact(data):
         fail("the image has data after its last section")
     initialized_data, = struct.unpack_from("<I", optional, 8)
 
+    import_rva, import_size = directory(DIR_IMPORT)
+    for section in sections:
+        if import_size and section.raw and section.rva == import_rva:
+            old_raw = len(section.raw)
+            descriptors_size = drop_import_back_pointers(section, file_unit)
+            if descriptors_size:
+                struct.pack_into("<II", optional, 96 + 8 * DIR_IMPORT, import_rva, descriptors_size)
+                initialized_data += len(section.raw) - old_raw
+
     # The relocations into the section before theirs, which must hold data
     # only and end where theirs begin, so that no other address moves.
     reloc_rva, reloc_size = directory(DIR_BASERELOC)
@@ -120,6 +138,76 @@ def compact(data):
         struct.pack_into("<I", image, checksum_at, 0)
         struct.pack_into("<I", image, checksum_at, checksum(image))
     return bytes(image)
+
+
+def c_string(data, at):
+    end = data.find(b"\0", at)
+    if end < 0:
+        fail("an import name runs past its section")
+    return data[at:end + 1]
+
+
+def drop_import_back_pointers(section, file_unit):
+    """Packs the DLL names of the import tables that start the section
+    against the end of its other tables, dropping the descriptor pointers
+    between them; the size of the descriptor table, or 0 when the section
+    was left as it was."""
+    data = bytes(section.raw[:section.virtual_size])
+
+    def at(rva):
+        offset = rva - section.rva
+        if not 0 <= offset < len(data):
+            fail("an import table lies outside its section")
+        return offset
+
+    descriptors, offset = [], 0
+    while True:
+        fields = struct.unpack_from("<5I", data, offset)
+        offset += IMPORT_DESCRIPTOR_SIZE
+        if not any(fields):
+            break
+        descriptors.append(fields)
+    tables_end = offset
+    names = []
+    for lookup, _, _, name, thunks in descriptors:
+        for table in (lookup, thunks):
+            entry = at(table)
+            while True:
+                value, = struct.unpack_from("<I", data, entry)
+                entry += 4
+                if not value:
+                    break
+                if not value & IMPORT_BY_ORDINAL:
+                    tables_end = max(tables_end, at(value) + 2 + len(c_string(data, at(value) + 2)))
+            tables_end = max(tables_end, entry)
+        names.append((at(name), c_string(data, at(name))))
+
+    # Only the names, pointers to a descriptor and zeros of alignment may
+    # follow the tables; anything else is somebody's, and stays.
+    descriptor_rvas = {section.rva + IMPORT_DESCRIPTOR_SIZE * i for i in range(len(descriptors))}
+    named = dict(names)
+    offset, pointers = tables_end, 0
+    while offset < len(data):
+        if offset in named:
+            offset += len(named[offset])
+        elif offset % 4 == 0 and offset + 4 <= len(data) and \
+                struct.unpack_from("<I", data, offset)[0] in descriptor_rvas:
+            offset += 4
+            pointers += 1
+        elif data[offset] == 0:
+            offset += 1
+        else:
+            return 0
+    if not pointers:
+        return 0
+
+    packed = bytearray(data[:tables_end])
+    for index, (_, text) in enumerate(names):
+        struct.pack_into("<I", packed, IMPORT_DESCRIPTOR_SIZE * index + 12, section.rva + len(packed))
+        packed += text
+    section.virtual_size = len(packed)
+    section.raw = align_raw(bytes(packed), file_unit)
+    return IMPORT_DESCRIPTOR_SIZE * (len(descriptors) + 1)
 
 
 def checksum(image):
