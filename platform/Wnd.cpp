@@ -69,12 +69,13 @@ void CWnd::Detach() {
 
 CString CWnd::GetWindowText() const {
     CString text;
-    // The message GetWindowTextLengthA sends to a window of this process.
+    // The messages GetWindowTextLengthA and GetWindowTextA send to a window
+    // of this process.
     int nLength = static_cast<int>(::SendMessageA(m_hWnd, WM_GETTEXTLENGTH, 0, 0));
     char* pszBuffer = text.GetBuffer(nLength);
     if (pszBuffer) {
         pszBuffer[0] = 0;
-        ::GetWindowTextA(m_hWnd, pszBuffer, nLength + 1);
+        ::SendMessageA(m_hWnd, WM_GETTEXT, nLength + 1, reinterpret_cast<LPARAM>(pszBuffer));
         text.ReleaseBuffer();
     }
     return text;
