@@ -110,14 +110,11 @@ struct Expected {
     COLORREF readmeText, readmePage, link, outcome;
 };
 
-// The colours of a control's text; the readme's caret, at the start of its
-// first line, is left out.
-Pixels TextOf(int id, const Pixels& shown) {
-    return id == IDC_README_EDIT ? RightOf(shown, shown.Width() / 20) : shown;
-}
+// The colours of a control's text; the readme's caret is left out.
+Pixels TextOf(int id, const Pixels& shown) { return id == IDC_README_EDIT ? BesideCaret(shown) : shown; }
 
 TextColours ColoursOf(HWND hDlg, int id, COLORREF background) {
-    return ColoursOfText(TextOf(id, CaptureWhenDrawn(GetDlgItem(hDlg, id), InkOn(background))));
+    return ShownTextColours(GetDlgItem(hDlg, id), background, id == IDC_README_EDIT);
 }
 
 // Waits until the control's text shows in the colour.

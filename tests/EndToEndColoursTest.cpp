@@ -67,19 +67,9 @@ const std::vector<std::pair<const char*, const char*>> kHighContrastBlack = {
 
 const COLORREF kBlack = RGB(0, 0, 0), kWhite = RGB(255, 255, 255), kYellow = RGB(255, 255, 0);
 
-// The text of a control as the screen shows it; the readme's caret, at the
-// start of its first line, is left out, and the text is waited for beside
-// it: the caret may be all that is drawn yet.
+// The text of a control as the screen shows it, the readme's beside its caret.
 TextColours ShownColours(HWND hDlg, int id) {
-    TextColours colours;
-    WaitUntil(
-        [&] {
-            Pixels shown = CaptureWhenDrawn(GetDlgItem(hDlg, id), InkOn(kBlack));
-            colours = ColoursOfText(id == IDC_README_EDIT ? RightOf(shown, shown.Width() / 20) : shown);
-            return colours.text != CLR_INVALID;
-        },
-        5000, 50);
-    return colours;
+    return ShownTextColours(GetDlgItem(hDlg, id), kBlack, id == IDC_README_EDIT);
 }
 
 void ExpectReadable(const char* what, const TextColours& shown, COLORREF text) {

@@ -249,12 +249,12 @@ int ReadmeTextHeight(HWND hReadme) {
     WaitUntil(
         [&] {
             BringToFront(hReadme);
-            shown = CaptureWhenDrawn(hEdit, text);
+            shown = CaptureWhenDrawn(hEdit, text, BesideCaret);
             return inkInLowerHalf(shown) == 0;
         },
         10000, 100);
     EXPECT_EQ(0, inkInLowerHalf(shown)) << "the readme's page is white below its text";
-    return FirstLineHeight(RightOf(shown, shown.Width() / 20), text);
+    return FirstLineHeight(BesideCaret(shown), text);
 }
 
 bool InsideWorkArea(HWND hWnd) {

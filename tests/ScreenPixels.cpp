@@ -78,11 +78,15 @@ bool SamePixels(const Pixels& a, const Pixels& b) {
 }  // namespace
 
 Pixels CaptureWhenDrawn(HWND hWnd, const InkTest& ink) {
+    return CaptureWhenDrawn(hWnd, ink, [](const Pixels& pixels) { return pixels; });
+}
+
+Pixels CaptureWhenDrawn(HWND hWnd, const InkTest& ink, const PartOf& part) {
     Pixels last = CaptureClient(hWnd);
     WaitUntil(
         [&] {
             Pixels now = CaptureClient(hWnd);
-            bool settled = SamePixels(now, last) && InkCount(now, ink) > 0;
+            bool settled = SamePixels(now, last) && InkCount(part(now), ink) > 0;
             last = now;
             return settled;
         },
@@ -257,6 +261,13 @@ TextColours ColoursOfText(const Pixels& pixels) {
             best = contrast, colours.text = c.first;
     }
     return colours;
+}
+
+Pixels BesideCaret(const Pixels& pixels) { return RightOf(pixels, pixels.Width() / 20); }
+
+TextColours ShownTextColours(HWND hControl, COLORREF background, bool hasCaret) {
+    PartOf text = [hasCaret](const Pixels& shown) { return hasCaret ? BesideCaret(shown) : shown; };
+    return ColoursOfText(text(CaptureWhenDrawn(hControl, InkOn(background), text)));
 }
 
 }  // namespace testing_support

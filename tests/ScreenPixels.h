@@ -32,6 +32,11 @@ Pixels CaptureClient(HWND hWnd);
 // The same, once ink of that kind shows and two captures in a row agree (the
 // window has finished painting); the last capture when that never happens.
 Pixels CaptureWhenDrawn(HWND hWnd, const InkTest& ink);
+// The part of a capture that is measured.
+using PartOf = std::function<Pixels(const Pixels&)>;
+// The same, with the ink looked for in that part only: a caret or a frame
+// elsewhere shows before the text is drawn.
+Pixels CaptureWhenDrawn(HWND hWnd, const InkTest& ink, const PartOf& part);
 // The text drawn with the font, the colour and the DrawText format on a
 // background of bkColour, in an area of the given size.
 Pixels DrawnText(const std::string& text, HFONT hFont, COLORREF textColour, COLORREF bkColour, int width,
@@ -88,5 +93,10 @@ struct TextColours {
     double Contrast() const;
 };
 TextColours ColoursOfText(const Pixels& pixels);
+// An edit's text beside its caret, which stands at the start of its first line.
+Pixels BesideCaret(const Pixels& pixels);
+// The colours of a control's text on the background once the screen shows
+// the text; with a caret, the text beside it (the caret shows first).
+TextColours ShownTextColours(HWND hControl, COLORREF background, bool hasCaret);
 
 }  // namespace testing_support
