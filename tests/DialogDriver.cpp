@@ -41,12 +41,37 @@ bool ItemEnabled(HWND hDlg, int id) { return IsWindowEnabled(GetDlgItem(hDlg, id
 
 void Press(HWND hDlg, int id) { PostMessageA(GetDlgItem(hDlg, id), BM_CLICK, 0, 0); }
 
+namespace {
+// The program's dialogs share a title: a window is named by its handle too.
+std::string NameOf(HWND hWnd) {
+    if (!hWnd)
+        return "none";
+    char handle[16];
+    snprintf(handle, sizeof(handle), "%p", static_cast<void*>(hWnd));
+    return std::string(handle) + " \"" + WindowText(hWnd) + "\"";
+}
+
+POINT MiddleOf(HWND hWnd) {
+    RECT rect;
+    GetWindowRect(hWnd, &rect);
+    POINT middle = {(rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2};
+    return middle;
+}
+}  // namespace
+
 void Click(HWND hDlg, int id) {
     // A user clicks what is there and enabled, and the click activates the
     // window first.
-    WaitUntil([&] { return IsWindowEnabled(hDlg) && IsWindowEnabled(GetDlgItem(hDlg, id)); }, 5000);
+    HWND hButton = GetDlgItem(hDlg, id);
+    WaitUntil([&] { return IsWindowEnabled(hDlg) && IsWindowEnabled(hButton); }, 5000);
     BringToFront(hDlg);
-    ClickNow(GetDlgItem(hDlg, id));
+    // The mouse goes to whatever the screen shows at the point: the button
+    // is clicked only where no other window covers it.
+    POINT middle = MiddleOf(hButton);
+    if (!WaitUntil([&] { return WindowFromPoint(middle) == hButton; }, 5000))
+        ReportFailure(NameOf(WindowFromPoint(middle)) + " covers the button " + NameOf(hButton) +
+                      " that was to be clicked");
+    ClickAt(middle.x, middle.y);
 }
 
 namespace {
@@ -79,9 +104,8 @@ void BringToFront(HWND hWnd) {
 }
 
 void ClickNow(HWND hWnd, int nClicks) {
-    RECT rect;
-    GetWindowRect(hWnd, &rect);
-    ClickAt((rect.left + rect.right) / 2, (rect.top + rect.bottom) / 2, nClicks);
+    POINT middle = MiddleOf(hWnd);
+    ClickAt(middle.x, middle.y, nClicks);
 }
 
 namespace {
@@ -298,7 +322,18 @@ RECT CloseBoxRect(HWND hWnd) {
 
 bool ClickToClose(HWND hDlg, int id) {
     Click(hDlg, id);
-    return WaitUntil([&] { return !IsWindow(hDlg); });
+    if (WaitUntil([&] { return !IsWindow(hDlg); }))
+        return true;
+    // Where the click could have gone instead.
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    GetGUIThreadInfo(GetWindowThreadProcessId(hDlg, NULL), &info);
+    ReportFailure("after the click on " + NameOf(GetDlgItem(hDlg, id)) + " of " + NameOf(hDlg) +
+                  " the foreground window is " + NameOf(GetForegroundWindow()) + ", the active one of its thread " +
+                  NameOf(info.hwndActive) +
+                  (info.hwndCapture ? ", the mouse held by " + NameOf(info.hwndCapture) : std::string()) +
+                  (IsWindowEnabled(hDlg) ? "" : ", the dialog disabled"));
+    return false;
 }
 
 std::string CloseMessageBox(HWND hBox) {
