@@ -1,13 +1,20 @@
 #include "install/OwnTempFiles.h"
 
+#include "install/TreeFiles.h"
 #include "platform/FileFind.h"
 #include "platform/Handles.h"
 #include "platform/Path.h"
+#include "platform/PathLimit.h"
 
 namespace {
 const WCHAR kPrefix[] = L"~vsetup";
 const int kPrefixLength = 7;
 const int kDigits = 3;
+
+// Names tried before giving up on a folder that holds them all, and the step
+// between them, odd so that they all differ.
+const DWORD kTempNameTries = 16;
+const DWORD kTempNameStep = 0x9B9;
 
 bool IsLowerHexDigit(WCHAR ch) { return (ch >= L'0' && ch <= L'9') || (ch >= L'a' && ch <= L'f'); }
 }  // namespace
@@ -28,6 +35,24 @@ bool IsOwnTempName(LPCWSTR pszName) {
     return pszName[kPrefixLength + kDigits] == 0;
 }
 
+bool IsNameTaken(DWORD dwError) { return dwError == ERROR_FILE_EXISTS || dwError == ERROR_ALREADY_EXISTS; }
+
+BOOL MakeAtOwnTempName(const CStringW& strFolder, int nLimit, MakeAtName pfnMake, LPCWSTR pszSource,
+                       CStringW& strName) {
+    // Apart between runs and between two programs at work at once.
+    DWORD dwSeed = ::GetTickCount() ^ ::GetCurrentProcessId();
+    for (DWORD nTry = 0; nTry < kTempNameTries; ++nTry) {
+        strName = OwnTempPath(strFolder, dwSeed + nTry * kTempNameStep);
+        if (!FitsPathLimit(strName, nLimit))
+            return FALSE;
+        if (pfnMake(pszSource, strName))
+            return TRUE;
+        if (!IsNameTaken(::GetLastError()))
+            return FALSE;
+    }
+    return FALSE;
+}
+
 void RemoveOwnFile(LPCWSTR pszPath) {
     if (::DeleteFileW(pszPath) || ::GetLastError() != ERROR_ACCESS_DENIED)
         return;
@@ -45,6 +70,36 @@ void RemoveOwnFile(LPCWSTR pszPath) {
     ::DeleteFileW(pszPath);
 }
 
+namespace {
+// A file or a folder the listing shows, not a link.
+void RemoveOwnEntry(const CFileFind& finder) {
+    if (finder.IsDirectory())
+        RemoveOwnFolder(finder.GetFilePath());
+    else
+        RemoveOwnFile(finder.GetFilePath());
+}
+}  // namespace
+
+void RemoveOwnFolder(const CStringW& strFolder) {
+    {
+        // Held while it is emptied, and checked once held: what was checked
+        // to be no link stays at its name.
+        CFolderHold hold(strFolder);
+        if (hold.GetError() != ERROR_SUCCESS || IsReparsePoint(strFolder))
+            return;
+        CFileFind finder;
+        if (finder.FindFile(JoinPath(strFolder, L"*.*"))) {
+            BOOL bMore;
+            do {
+                bMore = finder.FindNextFile();
+                if (!finder.IsDots() && !finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT))
+                    RemoveOwnEntry(finder);
+            } while (bMore);
+        }
+    }
+    ::RemoveDirectoryW(strFolder);
+}
+
 void RemoveLeftoverTempFiles(const CStringW& strFolder) {
     CFileFind finder;
     if (!finder.FindFile(JoinPath(strFolder, L"~vsetup*")))
@@ -52,10 +107,9 @@ void RemoveLeftoverTempFiles(const CStringW& strFolder) {
     BOOL bMore;
     do {
         bMore = finder.FindNextFile();
-        // The program never makes a folder or a link of that name: whatever
-        // such a thing is, it is not the program's to remove.
-        if (!finder.MatchesMask(FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT) &&
-            IsOwnTempName(finder.GetFileName()))
-            RemoveOwnFile(finder.GetFilePath());
+        // The program never makes a link of that name: whatever such a thing
+        // is, it is not the program's to remove.
+        if (!finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT) && IsOwnTempName(finder.GetFileName()))
+            RemoveOwnEntry(finder);
     } while (bMore);
 }

@@ -2,6 +2,7 @@
 
 #include "install/FailureBox.h"
 #include "install/InstallFlags.h"
+#include "install/NewFolder.h"
 #include "install/OwnTempFiles.h"
 #include "install/ProgressReport.h"
 #include "install/TreeFiles.h"
@@ -24,19 +25,25 @@ struct COPY_LEVEL {
 // change where it writes.
 class CTreeCopy {
 public:
-    CTreeCopy(HWND hMainWnd, DWORD& flags) : m_hMainWnd(hMainWnd), m_flags(flags) {}
+    CTreeCopy(HWND hMainWnd, DWORD& flags) : m_hMainWnd(hMainWnd), m_flags(flags), m_pNewFolder(NULL) {}
     void Copy(const CStringW& strTarget, const CStringW& strSource);
 
 private:
     bool IsHeldOrAbsent(const CFolderHold& hold, const CStringW& strFolder);
     void CopyFolder(const CStringW& strTarget, const CStringW& strSource, const COPY_LEVEL& level);
-    void CopyEntry(const CStringW& strTarget, const CFileFind& finder, const COPY_LEVEL& level);
+    bool CopyEntry(const CStringW& strTarget, const CFileFind& finder, const COPY_LEVEL& level);
+    void CopyNewFolder(const CStringW& strFolder, const CStringW& strSource, const COPY_LEVEL& level);
+    void CopyFolderInPlace(const CStringW& strFolder, const CStringW& strSource, const COPY_LEVEL& level);
+    bool GiveNewFolderItsName();
     void CopyOneFile(const CStringW& strTargetFile, const CStringW& strSourceFile, ULONGLONG nBytes);
     static bool IsBeingCopied(const FOLDER_ID& id, const COPY_LEVEL& level);
     void Report(LPCSTR pszFormat, const CStringW& strPath, DWORD dwError);
 
     HWND m_hMainWnd;
     DWORD& m_flags;
+    // The new folder whose own entries are being copied while it is still
+    // under its temporary name; NULL everywhere else.
+    CNewFolder* m_pNewFolder;
 };
 
 void CTreeCopy::Copy(const CStringW& strTarget, const CStringW& strSource) {
@@ -65,15 +72,17 @@ bool CTreeCopy::IsHeldOrAbsent(const CFolderHold& hold, const CStringW& strFolde
 
 // strTarget is held by the caller until this returns.
 void CTreeCopy::CopyFolder(const CStringW& strTarget, const CStringW& strSource, const COPY_LEVEL& level) {
-    // What a killed pass left here goes before this pass copies into it.
-    RemoveLeftoverTempFiles(strTarget);
+    // What a killed pass left here goes before this pass copies into it; a
+    // folder being built is new.
+    if (!m_pNewFolder)
+        RemoveLeftoverTempFiles(strTarget);
     CFileFind finder;
     if (finder.FindFile(JoinPath(strSource, L"*.*"))) {
         BOOL bMore;
         do {
             bMore = finder.FindNextFile();
-            if (!finder.IsDots())
-                CopyEntry(strTarget, finder, level);
+            if (!finder.IsDots() && !CopyEntry(strTarget, finder, level))
+                return;  // the folder could not take its name: it got its box
         } while (bMore);
     } else if (finder.GetListingError() == ERROR_FILE_NOT_FOUND) {
         return;  // nothing matched: nothing to copy, nothing hidden
@@ -84,38 +93,84 @@ void CTreeCopy::CopyFolder(const CStringW& strTarget, const CStringW& strSource,
         Report(SETUP_TEXT_READ_FAILED, strSource, finder.GetListingError());
 }
 
-void CTreeCopy::CopyEntry(const CStringW& strTarget, const CFileFind& finder, const COPY_LEVEL& level) {
+// false when nothing more can go into the folder being copied.
+bool CTreeCopy::CopyEntry(const CStringW& strTarget, const CFileFind& finder, const COPY_LEVEL& level) {
     // The entry's name in the target folder, a file's or a sub-folder's.
     CStringW strSubTarget = JoinPath(strTarget, finder.GetFileName());
     CStringW strSource = finder.GetFilePath();
     if (!finder.IsDirectory()) {
+        // A path too long for the temporary name needs the folder at its own.
+        if (m_pNewFolder && !FitsPathLimit(m_pNewFolder->WrittenPath(strSubTarget)) && !GiveNewFolderItsName())
+            return false;
         CopyOneFile(strSubTarget, strSource, finder.GetLength());
-        return;
+        return true;
     }
     COPY_LEVEL sub = {GetFolderId(strSource), &level};
     // A link back up the tree, or the target inside the source: everything in
     // it is copied already or is the copy itself, so nothing is hidden.
     if (IsBeingCopied(sub.id, level))
+        return true;
+    // A sub-folder goes into a folder that has its name already.
+    if (m_pNewFolder && !GiveNewFolderItsName())
+        return false;
+    if (::GetFileAttributesW(strSubTarget) == INVALID_FILE_ATTRIBUTES && ::GetLastError() == ERROR_FILE_NOT_FOUND)
+        CopyNewFolder(strSubTarget, strSource, sub);
+    else
+        CopyFolderInPlace(strSubTarget, strSource, sub);
+    return true;
+}
+
+void CTreeCopy::CopyNewFolder(const CStringW& strFolder, const CStringW& strSource, const COPY_LEVEL& level) {
+    CNewFolder folder(strFolder);
+    if (!folder.IsBuilding()) {
+        CopyFolderInPlace(strFolder, strSource, level);
         return;
+    }
+    m_pNewFolder = &folder;
+    CStringW strTarget = strFolder;
+    AppendBackslash(strTarget);
+    CopyFolder(strTarget, strSource, level);
+    // Unless something in it needed its name earlier.
+    if (m_pNewFolder)
+        GiveNewFolderItsName();
+}
+
+// Into the folder at its own name, made there if it is not there.
+void CTreeCopy::CopyFolderInPlace(const CStringW& strFolder, const CStringW& strSource, const COPY_LEVEL& level) {
     // Before listing, so that an empty folder is recreated too.
-    CreateFolder(strSubTarget);
-    CFolderHold hold(strSubTarget);
-    if (!IsHeldOrAbsent(hold, strSubTarget))
+    CreateFolder(strFolder);
+    CFolderHold hold(strFolder);
+    if (!IsHeldOrAbsent(hold, strFolder))
         return;
     // A link in the target tree leads out of it, wherever its owner chose.
     // Checked once held: what was checked stays at its name.
-    if (IsReparsePoint(strSubTarget)) {
-        Report(SETUP_TEXT_FOLDER_FAILED, strSubTarget, ERROR_CANT_ACCESS_FILE);
+    if (IsReparsePoint(strFolder)) {
+        Report(SETUP_TEXT_FOLDER_FAILED, strFolder, ERROR_CANT_ACCESS_FILE);
         return;
     }
-    AppendBackslash(strSubTarget);
-    CopyFolder(strSubTarget, strSource, sub);
+    CStringW strTarget = strFolder;
+    AppendBackslash(strTarget);
+    CopyFolder(strTarget, strSource, level);
+}
+
+// From here on the new folder's entries go in at its own name; false, after
+// the folder's box, when it could not take it.
+bool CTreeCopy::GiveNewFolderItsName() {
+    CNewFolder* pFolder = m_pNewFolder;
+    m_pNewFolder = NULL;
+    DWORD dwError = pFolder->TakeName();
+    if (dwError == ERROR_SUCCESS)
+        return true;
+    Report(SETUP_TEXT_FOLDER_FAILED, pFolder->GetPath(), dwError);
+    return false;
 }
 
 void CTreeCopy::CopyOneFile(const CStringW& strTargetFile, const CStringW& strSourceFile, ULONGLONG nBytes) {
     CString strShown = WideToAnsi(strTargetFile);
     ReportProgress(m_hMainWnd, strShown, nBytes);
-    if (InstallFile(strSourceFile, strTargetFile))
+    BOOL bCopied = m_pNewFolder ? CopyNewFile(strSourceFile, m_pNewFolder->WrittenPath(strTargetFile))
+                                : InstallFile(strSourceFile, strTargetFile);
+    if (bCopied)
         return;
     DWORD dwError = ::GetLastError();
     if (dwError == ERROR_SHARING_VIOLATION)

@@ -9,11 +9,6 @@
 // creating on its own comes after the drive root.
 const int kDriveRootLength = 3;
 
-// Names tried for the temporary copy before giving up on a folder that holds
-// them all, and the step between them, odd so that they all differ.
-const DWORD kTempNameTries = 16;
-const DWORD kTempNameStep = 0x9B9;
-
 // The identity of a folder that could not be asked.
 const FOLDER_ID kUnknownFolder = {false, 0, 0, 0};
 
@@ -72,12 +67,17 @@ BOOL IsReparsePoint(LPCWSTR pszPath) {
 
 // Asked to list the folder: a handle that may only read its attributes takes
 // no part in sharing, on Windows as under Wine.
-CFolderHold::CFolderHold(LPCWSTR pszFolder)
-    : m_folder(FitsPathLimit(pszFolder)
-                   ? ::CreateFileW(pszFolder, FILE_LIST_DIRECTORY, FILE_SHARE_READ | FILE_SHARE_WRITE, NULL,
-                                   OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, NULL)
-                   : INVALID_HANDLE_VALUE),
-      m_dwError(m_folder.IsValid() ? ERROR_SUCCESS : ::GetLastError()) {}
+DWORD CFolderHold::Hold(LPCWSTR pszFolder) {
+    m_folder.Reset();
+    HANDLE hFolder = FitsPathLimit(pszFolder) ? ::CreateFileW(pszFolder, FILE_LIST_DIRECTORY,
+                                                              FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
+                                                              FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+                                                              NULL)
+                                              : INVALID_HANDLE_VALUE;
+    m_dwError = hFolder != INVALID_HANDLE_VALUE ? ERROR_SUCCESS : ::GetLastError();
+    m_folder.Reset(hFolder);
+    return m_dwError;
+}
 
 namespace {
 // FALSE with dwError as the last error, for the caller to read.
@@ -85,8 +85,6 @@ BOOL Fail(DWORD dwError) {
     ::SetLastError(dwError);
     return FALSE;
 }
-
-bool IsNameTaken(DWORD dwError) { return dwError == ERROR_FILE_EXISTS || dwError == ERROR_ALREADY_EXISTS; }
 
 // Copies to a name that must not exist yet: whatever stands there makes the
 // copy fail rather than be written through. What a failed copy leaves is
@@ -103,19 +101,7 @@ BOOL CopyToNewName(LPCWSTR pszSource, LPCWSTR pszTarget) {
 // Copies the source beside the target under a temporary name of the
 // program's own.
 BOOL CopyBeside(LPCWSTR pszSource, const CStringW& strTarget, CStringW& strTemp) {
-    CStringW strFolder = FolderOf(strTarget);
-    // Apart between runs and between two programs at work at once.
-    DWORD dwSeed = ::GetTickCount() ^ ::GetCurrentProcessId();
-    for (DWORD nTry = 0; nTry < kTempNameTries; ++nTry) {
-        strTemp = OwnTempPath(strFolder, dwSeed + nTry * kTempNameStep);
-        if (!FitsPathLimit(strTemp))
-            return FALSE;
-        if (CopyToNewName(pszSource, strTemp))
-            return TRUE;
-        if (!IsNameTaken(::GetLastError()))
-            return FALSE;
-    }
-    return FALSE;
+    return MakeAtOwnTempName(FolderOf(strTarget), kPathLimit, CopyToNewName, pszSource, strTemp);
 }
 
 // TRUE when another program holds the file open in a way that keeps it from
@@ -176,6 +162,10 @@ BOOL CopyIntoPlace(LPCWSTR pszSource, const CStringW& strTarget, DWORD dwOldAttr
     return Fail(dwError);
 }
 }  // namespace
+
+BOOL CopyNewFile(LPCWSTR pszSource, LPCWSTR pszTarget) {
+    return FitsPathLimit(pszSource) && FitsPathLimit(pszTarget) && CopyToNewName(pszSource, pszTarget);
+}
 
 BOOL InstallFile(LPCWSTR pszSource, const CStringW& strTarget) {
     if (!FitsPathLimit(pszSource) || !FitsPathLimit(strTarget))

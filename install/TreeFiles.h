@@ -40,12 +40,17 @@ BOOL IsReparsePoint(LPCWSTR pszPath);
 // sharing nobody can rename, remove or replace the folder meanwhile, so its
 // path keeps leading to the folder that was checked; a link is held as
 // itself where the system opens links so. Windows also refuses to rename a
-// folder above it while it is held, Wine does not.
+// folder above it while it is held, Wine does not. The program's own rename
+// or removal of the folder needs it let go first.
 class CFolderHold {
 public:
-    explicit CFolderHold(LPCWSTR pszFolder);
+    CFolderHold() : m_dwError(ERROR_INVALID_HANDLE) {}
+    explicit CFolderHold(LPCWSTR pszFolder) { Hold(pszFolder); }
     CFolderHold(const CFolderHold&) = delete;
     CFolderHold& operator=(const CFolderHold&) = delete;
+    // Lets go of what was held and holds the folder; returns GetError().
+    DWORD Hold(LPCWSTR pszFolder);
+    void Release() { m_folder.Reset(); }
     // ERROR_SUCCESS while held, otherwise the system's reason.
     DWORD GetError() const { return m_dwError; }
 
@@ -65,3 +70,9 @@ private:
 // written through it), ERROR_SHARING_VIOLATION whenever another program's
 // open handle keeps the old file in place.
 BOOL InstallFile(LPCWSTR pszSource, const CStringW& strTarget);
+
+// Copies the source to a name where nothing stands yet, in a folder that is
+// not at its own name (install/NewFolder.h): no rename is needed, whatever
+// stands there makes the copy fail rather than be written through, and a
+// failed copy leaves no fragment. FALSE with the code as the last error.
+BOOL CopyNewFile(LPCWSTR pszSource, LPCWSTR pszTarget);

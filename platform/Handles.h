@@ -13,15 +13,18 @@ template <typename T, void (*pfnClose)(T)>
 class CHandleOwner {
 public:
     explicit CHandleOwner(T h = T()) : m_h(h) {}
-    ~CHandleOwner() {
-        if (m_h)
-            pfnClose(m_h);
-    }
+    ~CHandleOwner() { Reset(); }
     CHandleOwner(const CHandleOwner&) = delete;
     CHandleOwner& operator=(const CHandleOwner&) = delete;
 
     T Get() const { return m_h; }
     bool IsValid() const { return m_h != T(); }
+    // Gives back what is held and holds h (by default nothing).
+    void Reset(T h = T()) {
+        if (m_h)
+            pfnClose(m_h);
+        m_h = h;
+    }
     // Where a call that hands out the handle writes it.
     T* Receive() { return &m_h; }
 
@@ -46,7 +49,11 @@ public:
 // failure, is held as no handle.
 class CFileHandle : public CHandleOwner<HANDLE, CloseKernelHandle> {
 public:
-    explicit CFileHandle(HANDLE hFile) : CHandleOwner(hFile == INVALID_HANDLE_VALUE ? NULL : hFile) {}
+    explicit CFileHandle(HANDLE hFile = INVALID_HANDLE_VALUE) : CHandleOwner(ValidOrNull(hFile)) {}
+    void Reset(HANDLE hFile = INVALID_HANDLE_VALUE) { CHandleOwner::Reset(ValidOrNull(hFile)); }
+
+private:
+    static HANDLE ValidOrNull(HANDLE hFile) { return hFile == INVALID_HANDLE_VALUE ? NULL : hFile; }
 };
 
 // Memory the system allocated with LocalAlloc for us (FormatMessage).

@@ -1,7 +1,8 @@
 // The real setup.exe killed in the middle of copying a large plug-in, as the
 // task manager or a crash ends it: every name in the target is absent, the
-// whole old file or the whole new one; the next pass removes what the killed
-// one left, leaves another program's temporary file as it is, and succeeds.
+// whole old file or the whole new one, and a new folder is not at its name;
+// the next pass removes what the killed one left, leaves another program's
+// temporary file as it is, and succeeds.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -86,18 +87,21 @@ const BYTE kNewMark = 0x80;
 TEST(EndToEndKill, APassKilledMidCopyLeavesEveryNameWholeAndTheNextPassCleansUp) {
     const struct {
         const char* what;
-        bool old;  // an older large.dll is installed
-    } rows[] = {{"a new plug-in", false}, {"a replacement", true}};
+        bool folder;  // its folder is there, with another program's file
+        bool old;     // an older large.dll is installed
+    } rows[] = {{"a new plug-in", true, false}, {"a replacement", true, true}, {"a new folder", false, false}};
     for (const auto& row : rows) {
         SCOPED_TRACE(row.what);
         TempFolder package, engines;
         TestEdition edition(engines);
         // The large plug-in alone in its folder: the only copy that can be
         // under way there is its own.
-        const std::string folder = engines / "lb\\Actions\\large\\";
+        const std::string actions = engines / "lb\\Actions\\";
+        const std::string folder = actions + "large\\";
         const std::string target = folder + "large.dll";
         const std::string foreign = folder + "~0badf00d.tmp";
-        WriteFile(foreign, kForeignText);
+        if (row.folder)
+            WriteFile(foreign, kForeignText);
         SetFileAttributesA(foreign.c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
         WIN32_FILE_ATTRIBUTE_DATA foreignBefore = {};
         GetFileAttributesExA(foreign.c_str(), GetFileExInfoStandard, &foreignBefore);
@@ -111,13 +115,16 @@ TEST(EndToEndKill, APassKilledMidCopyLeavesEveryNameWholeAndTheNextPassCleansUp)
             ASSERT_TRUE(hDlg);
             Click(hDlg, IDOK);
             // Whatever is being written: a temporary copy beside the target,
-            // or the target's own name, which must never happen.
+            // the target in a new folder under a temporary name, or the
+            // target's own name, which must never happen.
             const ULONGLONG oldSize = row.old ? kLargeSize - kChunk : 0;
             std::string written;
             ASSERT_TRUE(WaitUntil(
                 [&] {
-                    std::vector<std::string> copies = TemporaryCopies(folder);
-                    written = copies.empty() ? target : folder + copies[0];
+                    std::vector<std::string> copies = TemporaryCopies(row.folder ? folder : actions);
+                    written = copies.empty() ? target
+                                             : row.folder ? folder + copies[0]
+                                                          : actions + copies[0] + "\\large.dll";
                     const ULONGLONG size = FileSize(written);
                     return size > 0 && (written != target || size != oldSize);
                 },
@@ -136,7 +143,10 @@ TEST(EndToEndKill, APassKilledMidCopyLeavesEveryNameWholeAndTheNextPassCleansUp)
         } else {
             EXPECT_FALSE(FileExists(target)) << FileSize(target) << " bytes of the new plug-in have its name";
         }
-        EXPECT_EQ(1u, TemporaryCopies(folder).size()) << "the killed pass left its copy";
+        if (!row.folder) {
+            EXPECT_FALSE(FolderExists(folder)) << "the new folder has its name";
+        }
+        EXPECT_EQ(1u, TemporaryCopies(row.folder ? folder : actions).size()) << "the killed pass left its copy";
         ExpectSmallPlugInsAbsentOrWhole(engines);
 
         // The next pass, started as the user starts it again.
@@ -147,12 +157,18 @@ TEST(EndToEndKill, APassKilledMidCopyLeavesEveryNameWholeAndTheNextPassCleansUp)
         ASSERT_TRUE(ButtonReads(hDlg, "&Finish", 60000));
         EXPECT_EQ(kSuccessText, ItemText(hDlg, IDC_MESSAGE));
         EXPECT_TRUE(IsWholeMarkedFile(target, kLargeSize, kNewMark)) << "the new plug-in is whole";
-        EXPECT_EQ((std::vector<std::string>{"large.dll", "~0badf00d.tmp"}), Listing(folder)) << "no debris";
-        WIN32_FILE_ATTRIBUTE_DATA foreignAfter = {};
-        GetFileAttributesExA(foreign.c_str(), GetFileExInfoStandard, &foreignAfter);
-        EXPECT_EQ(kForeignText, Content(foreign));
-        EXPECT_EQ(foreignBefore.dwFileAttributes, foreignAfter.dwFileAttributes);
-        EXPECT_EQ(0, CompareFileTime(&foreignBefore.ftLastWriteTime, &foreignAfter.ftLastWriteTime));
+        EXPECT_EQ(row.folder ? (std::vector<std::string>{"large.dll", "~0badf00d.tmp"})
+                             : std::vector<std::string>{"large.dll"},
+                  Listing(folder))
+            << "no debris";
+        EXPECT_TRUE(TemporaryCopies(actions).empty()) << "no debris";
+        if (row.folder) {
+            WIN32_FILE_ATTRIBUTE_DATA foreignAfter = {};
+            GetFileAttributesExA(foreign.c_str(), GetFileExInfoStandard, &foreignAfter);
+            EXPECT_EQ(kForeignText, Content(foreign));
+            EXPECT_EQ(foreignBefore.dwFileAttributes, foreignAfter.dwFileAttributes);
+            EXPECT_EQ(0, CompareFileTime(&foreignBefore.ftLastWriteTime, &foreignAfter.ftLastWriteTime));
+        }
         Click(hDlg, IDOK);
         EXPECT_TRUE(again.Ended(10000));
         EXPECT_EQ(0u, again.ExitCode());

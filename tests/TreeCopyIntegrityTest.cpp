@@ -1,5 +1,6 @@
 // The tree copy where a pass is interrupted or raced: a killed pass's
-// temporary copies are removed by the next one and nothing else is, every
+// temporary copies and half-built folders are removed by the next one and
+// nothing else is, every
 // file reaches its name in one rename as Windows does it, a name taken just
 // before that rename is left alone, and a target folder cannot be swapped
 // while its files are copied.
@@ -46,17 +47,21 @@ TEST_F(TreeCopyTest, WhatAKilledPassLeftIsRemovedAndNothingElse) {
         SetFileAttributesA((folder + "~vsetupfff").c_str(), FILE_ATTRIBUTE_READONLY);
         WriteFile(folder + "~vsetup000", "");
     }
-    // Other programs' names, some of them close to the program's own, a
-    // folder of its form, and the same leftover in a folder the pass does
-    // not copy into.
+    // Other programs' names, some of them close to the program's own, and
+    // the same leftover in a folder the pass does not copy into.
     const std::vector<std::string> foreign = {"~0badf00d.tmp", "~vsetup0ab.tmp", "~vsetup0a", "~vsetup0abc",
                                               "~vsetup0ag",   "~vsetup1CD",     "vsetup0ab"};
     for (const std::string& name : foreign)
         WriteFile(Target() + name, "another program's " + name);
     SetFileAttributesA((Target() + "~0badf00d.tmp").c_str(), FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN);
     WriteFile(Target() + "sub\\~0badf00d.tmp", "another program's");
-    WriteFile(Target() + "~vsetup123\\inside.dll", "a folder's file");
     WriteFile(Target() + "other\\~vsetup0ab", "not in a folder the pass copies into");
+    // New folders a killed pass was building: one with a read-only plug-in
+    // a level down, one that somebody put a link to a folder outside into.
+    WriteFile(Target() + "~vsetup123\\inside.dll", "a new folder's file");
+    WriteFile(Target() + "~vsetup123\\deeper\\part.dll", "a read-only plug-in");
+    SetFileAttributesA((Target() + "~vsetup123\\deeper\\part.dll").c_str(), FILE_ATTRIBUTE_READONLY);
+    WriteFile(Target() + "~vsetup124\\inside.dll", "a new folder's file");
     // Names of the program's form that are not its copies: a link to a folder
     // outside, and a second name of a read-only file outside.
     const std::string outside = temp / "outside\\";
@@ -64,6 +69,8 @@ TEST_F(TreeCopyTest, WhatAKilledPassLeftIsRemovedAndNothingElse) {
     SetFileAttributesA((outside + "kept.dll").c_str(), FILE_ATTRIBUTE_READONLY);
     UnixLink link(Target(), "~vsetup456", "../outside");
     ASSERT_TRUE(link.Made());
+    UnixLink inner(Target() + "~vsetup124\\", "out", "../../outside");
+    ASSERT_TRUE(inner.Made());
     ASSERT_TRUE(CreateHardLinkA((Target() + "~vsetup789").c_str(), (outside + "kept.dll").c_str(), NULL));
     std::vector<WIN32_FILE_ATTRIBUTE_DATA> before;
     for (const std::string& name : foreign)
@@ -75,7 +82,7 @@ TEST_F(TreeCopyTest, WhatAKilledPassLeftIsRemovedAndNothingElse) {
     EXPECT_TRUE(outcome.boxes.empty());
     EXPECT_EQ(0u, outcome.flags);
     std::vector<std::string> expected = foreign;
-    expected.insert(expected.end(), {"a.dll", "other", "sub", "~vsetup123", "~vsetup456", "~vsetup789"});
+    expected.insert(expected.end(), {"a.dll", "other", "sub", "~vsetup124", "~vsetup456", "~vsetup789"});
     std::sort(expected.begin(), expected.end());
     EXPECT_EQ(expected, Listing(Target()));
     EXPECT_EQ((std::vector<std::string>{"b.dll", "~0badf00d.tmp"}), Listing(Target() + "sub\\"));
@@ -83,7 +90,7 @@ TEST_F(TreeCopyTest, WhatAKilledPassLeftIsRemovedAndNothingElse) {
         EXPECT_EQ("another program's " + foreign[i], Content(Target() + foreign[i])) << foreign[i];
         EXPECT_TRUE(SameFileData(before[i], FileData(Target() + foreign[i]))) << foreign[i] << " stays as it was";
     }
-    EXPECT_EQ(std::vector<std::string>{"inside.dll"}, Listing(Target() + "~vsetup123\\"));
+    EXPECT_EQ(std::vector<std::string>{"out"}, Listing(Target() + "~vsetup124\\")) << "only the link stays";
     EXPECT_EQ(std::vector<std::string>{"~vsetup0ab"}, Listing(Target() + "other\\"));
     EXPECT_EQ("outside", Content(outside + "kept.dll"));
     EXPECT_TRUE(SameFileData(outsideBefore, FileData(outside + "kept.dll"))) << "its protection stays";
@@ -236,30 +243,135 @@ TEST_F(TreeCopyTest, ANameTakenJustBeforeANewFileArrivesIsLeftAsItIs) {
 }
 
 namespace {
+// At each report of a file in the folder: was the folder at its name, and
+// how many files did it hold there.
+class FolderWatcher : public ProgressRecorder {
+public:
+    explicit FolderWatcher(const std::string& folder) : m_folder(folder) {}
+    std::vector<int> seen;  // -1: not at its name
+
+protected:
+    LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
+        if (message == kProgressMessage &&
+            std::string(reinterpret_cast<LPCSTR>(lParam)).compare(0, m_folder.size(), m_folder) == 0)
+            seen.push_back(FolderExists(m_folder) ? static_cast<int>(Listing(m_folder).size()) : -1);
+        return ProgressRecorder::WindowProc(message, wParam, lParam);
+    }
+
+private:
+    std::string m_folder;
+};
+}  // namespace
+
+// A folder that was not there appears at its name whole, in one rename of
+// the folder; into one that was there, each file goes in a rename of its own.
+TEST_F(TreeCopyTest, ANewFolderAppearsWholeInOneRename) {
+    const struct {
+        const char* what;
+        bool there;
+        std::vector<int> seen;
+        std::vector<DWORD> moves;
+    } cases[] = {
+        {"a new folder", false, {-1, -1, -1}, {kWriteThrough}},
+        {"a folder that was there", true, {0, 1, 2}, {kWriteThrough, kWriteThrough, kWriteThrough}},
+    };
+    for (const char* name : {"1.dll", "2.dll", "3.dll"})
+        WriteFile(Source() + "new\\" + name, name);
+    const std::string folder = Target() + "new\\";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveTree(Target());
+        MakeFolders(c.there ? folder : Target());
+        FolderWatcher watcher(folder);
+        CopyOutcome outcome;
+        {
+            WindowsMoves moves;
+            ASSERT_TRUE(moves.Patched());
+            app.m_pMainWnd = &watcher;
+            outcome = RunCopy(Target().c_str(), Source().c_str());
+            app.m_pMainWnd = &recorder;
+            EXPECT_EQ(c.moves, moves.flags);
+        }
+
+        EXPECT_EQ(c.seen, watcher.seen);
+        EXPECT_TRUE(outcome.boxes.empty());
+        EXPECT_EQ(0u, outcome.flags);
+        EXPECT_EQ(std::vector<std::string>{"new"}, Listing(Target())) << "nothing temporary is left";
+        EXPECT_EQ((std::vector<std::string>{"1.dll", "2.dll", "3.dll"}), Listing(folder));
+        EXPECT_EQ("2.dll", Content(folder + "2.dll"));
+    }
+}
+
+// Another program makes the new folder's name its own while the folder is
+// built: what it made stays, the built folder goes, and one box tells why
+// nothing of the folder was installed.
+TEST_F(TreeCopyTest, ANewFolderWhoseNameIsTakenMeanwhileGetsOneBoxAndLeavesNothing) {
+    WriteFile(Source() + "new\\1.dll", "1");
+    WriteFile(Source() + "new\\2.dll", "2");
+    WriteFile(Source() + "top.dll", "top");
+    const std::string folder = Target() + "new";
+    MakeFolders(Target());
+    CopyOutcome outcome;
+    {
+        WindowsMoves moves;
+        ASSERT_TRUE(moves.Patched());
+        moves.beforeMove = [&](const std::wstring& to) {
+            if (to == Widen(folder))
+                WriteFile(folder + "\\theirs.dll", "theirs");
+        };
+        outcome = RunCopy(Target().c_str(), Source().c_str());
+    }
+
+    EXPECT_EQ(0x4u, outcome.flags);
+    ASSERT_EQ(1u, outcome.boxes.size());
+    EXPECT_EQ("It was not possible to copy folder to " + folder + "\r\n\r\nerror: " +
+                  SystemText(ERROR_ALREADY_EXISTS) + " (0xb7)",
+              outcome.boxes[0].text);
+    EXPECT_EQ((std::vector<std::string>{"new", "top.dll"}), Listing(Target())) << "nothing temporary is left";
+    EXPECT_EQ(std::vector<std::string>{"theirs.dll"}, Listing(folder + "\\"));
+    EXPECT_EQ("theirs", Content(folder + "\\theirs.dll"));
+}
+
+namespace {
+// The folder in parent whose name has the program's temporary form, if any.
+std::string OwnTempFolder(const std::string& parent) {
+    for (const std::string& name : Listing(parent))
+        if (name.compare(0, 7, "~vsetup") == 0 && FolderExists(parent + name))
+            return name;
+    return "";
+}
+
 // Another user's try at swapping a target folder for a link to elsewhere
 // while the copy is in it, at the first file the copy reports there: the
 // folder is renamed or removed and, where that worked, a link is put in its
-// place.
+// place. A new folder is swapped under the temporary name it is built at.
 class FolderSwapper : public ProgressRecorder {
 public:
     FolderSwapper(const std::string& parent, const std::string& name, bool remove, const std::string& linkTarget)
         : m_parent(parent), m_name(name), m_remove(remove), m_linkTarget(linkTarget) {}
 
     bool tried = false;
+    bool built = false;  // the folder was under a temporary name
     BOOL swapped = FALSE;
     DWORD error = 0;
 
 protected:
     LRESULT WindowProc(UINT message, WPARAM wParam, LPARAM lParam) override {
-        const std::string folder = m_parent + m_name;
+        const std::string shown = m_parent + m_name;
         if (message == kProgressMessage && !tried &&
-            std::string(reinterpret_cast<LPCSTR>(lParam)).compare(0, folder.size() + 1, folder + "\\") == 0) {
+            std::string(reinterpret_cast<LPCSTR>(lParam)).compare(0, shown.size() + 1, shown + "\\") == 0) {
             tried = true;
+            std::string name = m_name;
+            if (!FolderExists(shown)) {
+                name = OwnTempFolder(m_parent);
+                built = !name.empty();
+            }
+            const std::string folder = m_parent + name;
             swapped = m_remove ? RemoveDirectoryA(folder.c_str())
                                : MoveFileA(folder.c_str(), (folder + "-away").c_str());
             error = GetLastError();
             if (swapped)
-                m_link.reset(new UnixLink(m_parent, m_name, m_linkTarget));
+                m_link.reset(new UnixLink(m_parent, name, m_linkTarget));
         }
         return ProgressRecorder::WindowProc(message, wParam, lParam);
     }
@@ -274,18 +386,22 @@ private:
 }  // namespace
 
 // Held while its files are copied, a target folder cannot be renamed or
-// removed by another Windows program: Wine refuses both, as Windows does.
-// Wine does not refuse renaming a folder above a held one, which Windows
-// does, and no Unix program is held to Windows' sharing at all.
+// removed by another Windows program: Wine refuses both, as Windows does,
+// for a folder that was there and for a new one built under a temporary
+// name. Wine does not refuse renaming a folder above a held one, which
+// Windows does, and no Unix program is held to Windows' sharing at all.
 TEST_F(TreeCopyTest, ATargetFolderCannotBeSwappedWhileItsFilesAreCopied) {
     const struct {
         const char* what;
         const char* name;  // of the folder in the temporary folder
+        bool there;        // the target has it before the copy
         bool remove;
     } cases[] = {
-        {"a sub-folder renamed", "dst\\sub", false},
-        {"a sub-folder removed while still empty", "dst\\sub", true},
-        {"the target folder renamed", "dst", false},
+        {"a sub-folder renamed", "dst\\sub", true, false},
+        {"a sub-folder removed while still empty", "dst\\sub", true, true},
+        {"a new sub-folder renamed", "dst\\sub", false, false},
+        {"a new sub-folder removed while still empty", "dst\\sub", false, true},
+        {"the target folder renamed", "dst", true, false},
     };
     WriteFile(Source() + "sub\\1.dll", "1");
     WriteFile(Source() + "sub\\2.dll", "2");
@@ -300,6 +416,8 @@ TEST_F(TreeCopyTest, ATargetFolderCannotBeSwappedWhileItsFilesAreCopied) {
         RemoveTree(Target());
         RemoveTree(outside);
         MakeFolders(outside);
+        if (c.there)
+            MakeFolders(path);
         CopyOutcome outcome;
         {
             FolderSwapper swapper(parent, name, c.remove, parent == temp.Path() ? "outside" : "../outside");
@@ -307,10 +425,10 @@ TEST_F(TreeCopyTest, ATargetFolderCannotBeSwappedWhileItsFilesAreCopied) {
             outcome = RunCopy(Target().c_str(), Source().c_str());
             app.m_pMainWnd = &recorder;
             ASSERT_TRUE(swapper.tried);
+            EXPECT_EQ(!c.there, swapper.built);
             EXPECT_FALSE(swapper.swapped);
             EXPECT_EQ(static_cast<DWORD>(ERROR_SHARING_VIOLATION), swapper.error);
         }
-        RemoveTree(path + "-away");
 
         EXPECT_TRUE(outcome.boxes.empty());
         EXPECT_EQ(0u, outcome.flags);

@@ -411,6 +411,44 @@ TEST_F(TreeCopyTest, TargetsAreCopiedUpToWindowsPathLimitsAndRefusedPastThem) {
     }
 }
 
+// A new folder of a one-letter name is built under a temporary name nine
+// characters longer: where that name or a path in it would pass Windows'
+// limits, the folder takes its own name first and everything in it is
+// still copied.
+TEST_F(TreeCopyTest, ANewFolderNearThePathLimitsIsCopiedWhole) {
+    const struct {
+        const char* what;
+        size_t folderLength;  // of the new folder's path
+        size_t fileLength;    // of its file's path
+    } cases[] = {
+        {"the folder at 248 characters", 248, 248 + 6},
+        {"its file at 259 characters", 239, 259},
+    };
+    const std::string source = temp / "s\\";
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        RemoveTree(Target());
+        RemoveTree(source);
+        // The new folder "n" inside a long folder that is there already.
+        const std::string parent = Target() + std::string(c.folderLength - 2 - Target().size(), 'p') + "\\";
+        MakeFoldersWide(Widen(parent));
+        const std::string file = "n\\" + std::string(c.fileLength - c.folderLength - 1, 'f');
+        WriteFileWide(Widen(source + parent.substr(Target().size()) + file), "new");
+        recorder.reports.clear();
+
+        CopyOutcome outcome = RunCopy(Target().c_str(), source.c_str());
+
+        EXPECT_EQ(std::vector<std::string>{parent + file}, recorder.reports);
+        ASSERT_EQ(c.fileLength, (parent + file).size());
+        std::string content;
+        EXPECT_TRUE(ReadFileWide(Widen(parent + file), &content));
+        EXPECT_EQ("new", content);
+        EXPECT_TRUE(outcome.boxes.empty());
+        EXPECT_EQ(0u, outcome.flags);
+        EXPECT_EQ(std::vector<std::string>{"n"}, Listing(parent)) << "nothing temporary is left";
+    }
+}
+
 namespace {
 BY_HANDLE_FILE_INFORMATION FolderInfo(DWORD volume, DWORD indexHigh, DWORD indexLow) {
     BY_HANDLE_FILE_INFORMATION info = {};
