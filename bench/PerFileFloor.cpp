@@ -1,10 +1,12 @@
 // The floor of the work the install pass must do per file, written straight
 // on Win32 without the program's framework: show the target path in a visible
-// label, dispatch the messages that are waiting, look at what stands at the
-// target's name, copy the file beside it under a temporary name and move the
-// copy into place in one rename, replacing only a file that was there. Like
-// the program it runs with the common-controls-6 manifest, and it times
-// itself from inside.
+// label and dispatch the messages that are waiting; then, in a folder that
+// was there, look at what stands at the target's name, copy the file beside
+// it under a temporary name and move the copy into place in one rename,
+// replacing only a file that was there. A folder that was not there is built
+// under a temporary name, its files copied straight in, and renamed into
+// place once, before its first sub-folder or at its end. Like the program it
+// runs with the common-controls-6 manifest, and it times itself from inside.
 //   per_file_floor.exe <source folder> <target folder>
 // Prints "files <n> us <microseconds>".
 #include <windows.h>
@@ -12,8 +14,6 @@
 #include <stdio.h>
 
 #include <string>
-
-#include "TreeWalk.h"
 
 namespace {
 HWND g_hLabel;
@@ -26,16 +26,56 @@ void DispatchWaitingMessages() {
     }
 }
 
-// What the install pass must do for one file.
-bool Copy(const std::string& from, const std::string& to) {
+void ShowTarget(const std::string& to) {
     SetWindowTextA(g_hLabel, to.c_str());
     DispatchWaitingMessages();
+}
+
+// What the install pass must do for one file in a folder that was there.
+bool CopyIntoPlace(const std::string& from, const std::string& to) {
+    ShowTarget(to);
     const bool replace = GetFileAttributesA(to.c_str()) != INVALID_FILE_ATTRIBUTES;
     const std::string temp = to.substr(0, to.rfind('\\') + 1) + "~vsetup000";
     if (!CopyFileA(from.c_str(), temp.c_str(), TRUE))
         return false;
     return MoveFileExA(temp.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH | (replace ? MOVEFILE_REPLACE_EXISTING : 0)) !=
            FALSE;
+}
+
+// The tree below source into target, which is there already unless built
+// is its temporary name; returns the number of files copied.
+long CopyFolder(const std::string& source, const std::string& target, std::string built) {
+    long files = 0;
+    WIN32_FIND_DATAA data;
+    HANDLE hFind = FindFirstFileA((source + "\\*.*").c_str(), &data);
+    if (hFind != INVALID_HANDLE_VALUE) {
+        do {
+            const std::string name = data.cFileName;
+            if (name == "." || name == "..")
+                continue;
+            const std::string from = source + "\\" + name, to = target + "\\" + name;
+            if (data.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+                if (!built.empty())
+                    MoveFileExA(built.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+                built.clear();
+                std::string sub;
+                if (GetFileAttributesA(to.c_str()) == INVALID_FILE_ATTRIBUTES) {
+                    sub = target + "\\~vsetup000";
+                    CreateDirectoryA(sub.c_str(), NULL);
+                }
+                files += CopyFolder(from, to, sub);
+            } else if (built.empty()) {
+                files += CopyIntoPlace(from, to);
+            } else {
+                ShowTarget(to);
+                files += CopyFileA(from.c_str(), (built + "\\" + name).c_str(), TRUE) != FALSE;
+            }
+        } while (FindNextFileA(hFind, &data));
+        FindClose(hFind);
+    }
+    if (!built.empty())
+        MoveFileExA(built.c_str(), target.c_str(), MOVEFILE_WRITE_THROUGH);
+    return files;
 }
 
 // A window of the setup dialog's size with a label styled as its file label.
@@ -66,7 +106,9 @@ int main(int argc, char** argv) {
     LARGE_INTEGER frequency, start, end;
     QueryPerformanceFrequency(&frequency);
     QueryPerformanceCounter(&start);
-    long files = WalkTree(argv[1], argv[2], Copy);
+    // The target folder itself is made at its name, as the program makes it.
+    CreateDirectoryA(argv[2], NULL);
+    long files = CopyFolder(argv[1], argv[2], "");
     QueryPerformanceCounter(&end);
     DestroyWindow(hWnd);
     printf("files %ld us %lld\n", files, (end.QuadPart - start.QuadPart) * 1000000 / frequency.QuadPart);

@@ -1,7 +1,7 @@
 #pragma once
-// The folder walk the copy helpers share: creates each target folder and
-// hands every file, source and target path, to the copy step; returns the
-// number of files the step reports copied.
+// The bare copy loop's folder walk: creates each target folder and hands
+// every file, source and target path, to the copy step; returns the number
+// of files the step reports copied.
 #include <windows.h>
 
 #include <string>
