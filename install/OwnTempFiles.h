@@ -18,11 +18,11 @@ bool IsOwnTempName(LPCWSTR pszName);
 // TRUE for the codes of a name that is taken already.
 bool IsNameTaken(DWORD dwError);
 
-// Makes something new at a name of that form in the folder (ending with a
-// backslash): pfnMake(pszSource, pszName) is tried at one name after another
-// while it fails only because the name is taken. TRUE with the name in
-// strName; otherwise FALSE with the last error, ERROR_FILENAME_EXCED_RANGE
-// where a name would not fit within nLimit characters.
+// Makes something new at a name of that form in the folder:
+// pfnMake(pszSource, pszName) is tried at one name after another while it
+// fails only because the name is taken. TRUE with the name in strName;
+// otherwise FALSE with the last error, ERROR_FILENAME_EXCED_RANGE where a
+// name would not fit within nLimit characters.
 typedef BOOL (*MakeAtName)(LPCWSTR pszSource, LPCWSTR pszName);
 BOOL MakeAtOwnTempName(const CStringW& strFolder, int nLimit, MakeAtName pfnMake, LPCWSTR pszSource,
                        CStringW& strName);
@@ -36,7 +36,7 @@ void RemoveOwnFile(LPCWSTR pszPath);
 // folder then: nothing is removed through a link.
 void RemoveOwnFolder(const CStringW& strFolder);
 
-// Removes what a killed pass left in the folder (ending with a backslash):
-// files and folders of the program's naming. Links of such a name and every
-// other name stay as they are.
+// Removes what a killed pass left in the folder: files and folders of the
+// program's naming. Links of such a name and every other name stay as they
+// are.
 void RemoveLeftoverTempFiles(const CStringW& strFolder);

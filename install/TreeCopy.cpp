@@ -127,9 +127,7 @@ void CTreeCopy::CopyNewFolder(const CStringW& strFolder, const CStringW& strSour
         return;
     }
     m_pNewFolder = &folder;
-    CStringW strTarget = strFolder;
-    AppendBackslash(strTarget);
-    CopyFolder(strTarget, strSource, level);
+    CopyFolder(strFolder, strSource, level);
     // Unless something in it needed its name earlier.
     if (m_pNewFolder)
         GiveNewFolderItsName();
@@ -148,9 +146,7 @@ void CTreeCopy::CopyFolderInPlace(const CStringW& strFolder, const CStringW& str
         Report(SETUP_TEXT_FOLDER_FAILED, strFolder, ERROR_CANT_ACCESS_FILE);
         return;
     }
-    CStringW strTarget = strFolder;
-    AppendBackslash(strTarget);
-    CopyFolder(strTarget, strSource, level);
+    CopyFolder(strFolder, strSource, level);
 }
 
 // From here on the new folder's entries go in at its own name; false, after
