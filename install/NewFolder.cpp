@@ -14,12 +14,8 @@ CNewFolder::CNewFolder(const CStringW& strFolder) : m_strFolder(strFolder) {
     if (!FitsPathLimit(strFolder, kFolderLimit) ||
         !MakeAtOwnTempName(FolderOf(strFolder), kFolderLimit, CreateNewFolder, NULL, strTemp))
         return;
-    // Checked once held, as every target folder is: what was checked stays
-    // at its name.
-    if (m_hold.Hold(strTemp) == ERROR_SUCCESS && !IsReparsePoint(strTemp))
+    if (m_hold.HoldNoLink(strTemp) == ERROR_SUCCESS)
         m_strTemp = strTemp;
-    else
-        m_hold.Release();
 }
 
 CStringW CNewFolder::WrittenPath(const CStringW& strPath) const {
@@ -39,7 +35,5 @@ DWORD CNewFolder::TakeName() {
     }
     // What stands at the name now is held and looked at as any target folder
     // that was there already.
-    if (m_hold.Hold(m_strFolder) != ERROR_SUCCESS)
-        return m_hold.GetError();
-    return IsReparsePoint(m_strFolder) ? ERROR_CANT_ACCESS_FILE : ERROR_SUCCESS;
+    return m_hold.HoldNoLink(m_strFolder);
 }

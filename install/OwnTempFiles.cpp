@@ -82,10 +82,9 @@ void RemoveOwnEntry(const CFileFind& finder) {
 
 void RemoveOwnFolder(const CStringW& strFolder) {
     {
-        // Held while it is emptied, and checked once held: what was checked
-        // to be no link stays at its name.
-        CFolderHold hold(strFolder);
-        if (hold.GetError() != ERROR_SUCCESS || IsReparsePoint(strFolder))
+        // Held while it is emptied: nothing is removed through a link.
+        CFolderHold hold;
+        if (hold.HoldNoLink(strFolder) != ERROR_SUCCESS)
             return;
         CFileFind finder;
         if (finder.FindFile(JoinPath(strFolder, L"*.*"))) {

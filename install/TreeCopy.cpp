@@ -137,16 +137,10 @@ void CTreeCopy::CopyNewFolder(const CStringW& strFolder, const CStringW& strSour
 void CTreeCopy::CopyFolderInPlace(const CStringW& strFolder, const CStringW& strSource, const COPY_LEVEL& level) {
     // Before listing, so that an empty folder is recreated too.
     CreateFolder(strFolder);
-    CFolderHold hold(strFolder);
-    if (!IsHeldOrAbsent(hold, strFolder))
-        return;
-    // A link in the target tree leads out of it, wherever its owner chose.
-    // Checked once held: what was checked stays at its name.
-    if (IsReparsePoint(strFolder)) {
-        Report(SETUP_TEXT_FOLDER_FAILED, strFolder, ERROR_CANT_ACCESS_FILE);
-        return;
-    }
-    CopyFolder(strFolder, strSource, level);
+    CFolderHold hold;
+    hold.HoldNoLink(strFolder);
+    if (IsHeldOrAbsent(hold, strFolder))
+        CopyFolder(strFolder, strSource, level);
 }
 
 // From here on the new folder's entries go in at its own name; false, after

@@ -38,6 +38,15 @@ bool IsSameFolder(const FOLDER_ID& left, const FOLDER_ID& right) {
 }
 
 namespace {
+// TRUE when a junction or a symbolic link stands at the path itself: whatever
+// is written there would land wherever it points.
+BOOL IsReparsePoint(LPCWSTR pszPath) {
+    // The attributes of the name itself: the system does not follow a link
+    // to answer this.
+    DWORD dwAttributes = ::GetFileAttributesW(pszPath);
+    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+}
+
 // Creates the folder named by the first nLength characters of the path. The
 // limit is the folder's path: the backslash that ends a folder path here is
 // not part of it.
@@ -58,13 +67,6 @@ void CreateFolderPath(const CStringW& strPath) {
     CreateFolderOfLength(strPath, strPath.GetLength());
 }
 
-BOOL IsReparsePoint(LPCWSTR pszPath) {
-    // The attributes of the name itself: the system does not follow a link
-    // to answer this.
-    DWORD dwAttributes = ::GetFileAttributesW(pszPath);
-    return dwAttributes != INVALID_FILE_ATTRIBUTES && (dwAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
-}
-
 // Asked to list the folder: a handle that may only read its attributes takes
 // no part in sharing, on Windows as under Wine.
 DWORD CFolderHold::Hold(LPCWSTR pszFolder) {
@@ -76,6 +78,14 @@ DWORD CFolderHold::Hold(LPCWSTR pszFolder) {
                                               : INVALID_HANDLE_VALUE;
     m_dwError = hFolder != INVALID_HANDLE_VALUE ? ERROR_SUCCESS : ::GetLastError();
     m_folder.Reset(hFolder);
+    return m_dwError;
+}
+
+DWORD CFolderHold::HoldNoLink(LPCWSTR pszFolder) {
+    if (Hold(pszFolder) == ERROR_SUCCESS && IsReparsePoint(pszFolder)) {
+        Release();
+        m_dwError = ERROR_CANT_ACCESS_FILE;
+    }
     return m_dwError;
 }
 

@@ -32,10 +32,6 @@ bool IsSameFolder(const FOLDER_ID& left, const FOLDER_ID& right);
 void CreateFolder(const CStringW& strFolder);
 void CreateFolderPath(const CStringW& strPath);
 
-// TRUE when a junction or a symbolic link stands at the path itself: whatever
-// is written there would land wherever it points.
-BOOL IsReparsePoint(LPCWSTR pszPath);
-
 // Holds a target folder open while its files are copied. Without delete
 // sharing nobody can rename, remove or replace the folder meanwhile, so its
 // path keeps leading to the folder that was checked; a link is held as
@@ -50,6 +46,11 @@ public:
     CFolderHold& operator=(const CFolderHold&) = delete;
     // Lets go of what was held and holds the folder; returns GetError().
     DWORD Hold(LPCWSTR pszFolder);
+    // Hold, for a folder inside the target tree: a link at the name leads out
+    // of it, wherever its owner chose, and is let go with
+    // ERROR_CANT_ACCESS_FILE. Checked once held: what was checked stays at
+    // its name.
+    DWORD HoldNoLink(LPCWSTR pszFolder);
     void Release() { m_folder.Reset(); }
     // ERROR_SUCCESS while held, otherwise the system's reason.
     DWORD GetError() const { return m_dwError; }
