@@ -71,12 +71,24 @@ void RemoveOwnFile(LPCWSTR pszPath) {
 }
 
 namespace {
-// A file or a folder the listing shows, not a link.
-void RemoveOwnEntry(const CFileFind& finder) {
-    if (finder.IsDirectory())
-        RemoveOwnFolder(finder.GetFilePath());
-    else
-        RemoveOwnFile(finder.GetFilePath());
+// Removes every file and folder the listing of the pattern in the folder
+// shows, of the program's naming only where bOwnNamesOnly says so. Links
+// stay: what they lead to is not the program's.
+void RemoveListed(const CStringW& strFolder, LPCWSTR pszPattern, bool bOwnNamesOnly) {
+    CFileFind finder;
+    if (!finder.FindFile(JoinPath(strFolder, pszPattern)))
+        return;
+    BOOL bMore;
+    do {
+        bMore = finder.FindNextFile();
+        if (finder.IsDots() || finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT) ||
+            (bOwnNamesOnly && !IsOwnTempName(finder.GetFileName())))
+            continue;
+        if (finder.IsDirectory())
+            RemoveOwnFolder(finder.GetFilePath());
+        else
+            RemoveOwnFile(finder.GetFilePath());
+    } while (bMore);
 }
 }  // namespace
 
@@ -86,29 +98,11 @@ void RemoveOwnFolder(const CStringW& strFolder) {
         CFolderHold hold;
         if (hold.HoldNoLink(strFolder) != ERROR_SUCCESS)
             return;
-        CFileFind finder;
-        if (finder.FindFile(JoinPath(strFolder, L"*.*"))) {
-            BOOL bMore;
-            do {
-                bMore = finder.FindNextFile();
-                if (!finder.IsDots() && !finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT))
-                    RemoveOwnEntry(finder);
-            } while (bMore);
-        }
+        RemoveListed(strFolder, L"*.*", false);
     }
     ::RemoveDirectoryW(strFolder);
 }
 
-void RemoveLeftoverTempFiles(const CStringW& strFolder) {
-    CFileFind finder;
-    if (!finder.FindFile(JoinPath(strFolder, L"~vsetup*")))
-        return;
-    BOOL bMore;
-    do {
-        bMore = finder.FindNextFile();
-        // The program never makes a link of that name: whatever such a thing
-        // is, it is not the program's to remove.
-        if (!finder.MatchesMask(FILE_ATTRIBUTE_REPARSE_POINT) && IsOwnTempName(finder.GetFileName()))
-            RemoveOwnEntry(finder);
-    } while (bMore);
-}
+// The program never makes a link of its naming: whatever such a thing is, it
+// is not the program's to remove.
+void RemoveLeftoverTempFiles(const CStringW& strFolder) { RemoveListed(strFolder, L"~vsetup*", true); }
