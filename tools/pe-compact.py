@@ -14,8 +14,10 @@ same code, data and addresses.
   its DLL's import descriptor (the import library's way of pulling the
   descriptor in), between the DLL names. The names move together after the
   function names, the descriptors point to them there, and the import
-  directory entry covers the descriptors alone. Nothing else moves; a
-  section holding anything else there is left as it is (lld's are).
+  directory entry covers the descriptors alone. The tables may have a
+  section of their own (GNU ld's) or end one, after its other data (lld's);
+  nothing else moves, and a section holding anything else after them is
+  left as it is.
 - The MS-DOS program after the MS-DOS header goes: the PE header follows
   the 64-byte MS-DOS header at once (e_lfanew 0x40), and the headers take
   the fewest file-alignment units they fit in. The raw data of every
@@ -93,9 +95,9 @@ def compact(data):
 
     import_rva, import_size = directory(DIR_IMPORT)
     for section in sections:
-        if import_size and section.raw and section.rva == import_rva:
+        if import_size and section.raw and 0 <= import_rva - section.rva < section.virtual_size:
             old_raw = len(section.raw)
-            descriptors_size = drop_import_back_pointers(section, file_unit)
+            descriptors_size = drop_import_back_pointers(section, import_rva, file_unit)
             if descriptors_size:
                 struct.pack_into("<II", optional, 96 + 8 * DIR_IMPORT, import_rva, descriptors_size)
                 initialized_data += len(section.raw) - old_raw
@@ -147,11 +149,11 @@ def c_string(data, at):
     return data[at:end + 1]
 
 
-def drop_import_back_pointers(section, file_unit):
-    """Packs the DLL names of the import tables that start the section
-    against the end of its other tables, dropping the descriptor pointers
-    between them; the size of the descriptor table, or 0 when the section
-    was left as it was."""
+def drop_import_back_pointers(section, import_rva, file_unit):
+    """Packs the DLL names of the import tables at import_rva, which end
+    the section, against the end of their other tables, dropping the
+    descriptor pointers between them; the size of the descriptor table, or
+    0 when the section was left as it was."""
     data = bytes(section.raw[:section.virtual_size])
 
     def at(rva):
@@ -160,7 +162,8 @@ def drop_import_back_pointers(section, file_unit):
             fail("an import table lies outside its section")
         return offset
 
-    descriptors, offset = [], 0
+    start = offset = at(import_rva)
+    descriptors = []
     while True:
         fields = struct.unpack_from("<5I", data, offset)
         offset += IMPORT_DESCRIPTOR_SIZE
@@ -184,7 +187,7 @@ def drop_import_back_pointers(section, file_unit):
 
     # Only the names, pointers to a descriptor and zeros of alignment may
     # follow the tables; anything else is somebody's, and stays.
-    descriptor_rvas = {section.rva + IMPORT_DESCRIPTOR_SIZE * i for i in range(len(descriptors))}
+    descriptor_rvas = {import_rva + IMPORT_DESCRIPTOR_SIZE * i for i in range(len(descriptors))}
     named = dict(names)
     offset, pointers = tables_end, 0
     while offset < len(data):
@@ -203,7 +206,7 @@ def drop_import_back_pointers(section, file_unit):
 
     packed = bytearray(data[:tables_end])
     for index, (_, text) in enumerate(names):
-        struct.pack_into("<I", packed, IMPORT_DESCRIPTOR_SIZE * index + 12, section.rva + len(packed))
+        struct.pack_into("<I", packed, start + IMPORT_DESCRIPTOR_SIZE * index + 12, section.rva + len(packed))
         packed += text
     section.virtual_size = len(packed)
     section.raw = align_raw(bytes(packed), file_unit)
