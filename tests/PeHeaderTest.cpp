@@ -41,19 +41,27 @@ PeImage ReadImage(const std::string& path) {
     return image;
 }
 
-// The file offset of an address of the image, from its section table;
-// npos outside every section's data.
-size_t FileOffset(const PeImage& image, DWORD rva) {
+// The header of the section whose file data holds an address of the image;
+// false outside every section's data.
+bool SectionOf(const PeImage& image, DWORD rva, IMAGE_SECTION_HEADER* section) {
     IMAGE_DOS_HEADER dos;
     memcpy(&dos, image.bytes.data(), sizeof(dos));
     const size_t table = dos.e_lfanew + offsetof(IMAGE_NT_HEADERS32, OptionalHeader) + image.file.SizeOfOptionalHeader;
     for (WORD i = 0; i < image.file.NumberOfSections; ++i) {
-        IMAGE_SECTION_HEADER section;
-        memcpy(&section, image.bytes.data() + table + i * sizeof(section), sizeof(section));
-        if (rva >= section.VirtualAddress && rva - section.VirtualAddress < section.SizeOfRawData)
-            return section.PointerToRawData + (rva - section.VirtualAddress);
+        memcpy(section, image.bytes.data() + table + i * sizeof(*section), sizeof(*section));
+        if (rva >= section->VirtualAddress && rva - section->VirtualAddress < section->SizeOfRawData)
+            return true;
     }
-    return std::string::npos;
+    return false;
+}
+
+// The file offset of an address of the image, from its section table;
+// npos outside every section's data.
+size_t FileOffset(const PeImage& image, DWORD rva) {
+    IMAGE_SECTION_HEADER section;
+    if (!SectionOf(image, rva, &section))
+        return std::string::npos;
+    return section.PointerToRawData + (rva - section.VirtualAddress);
 }
 
 // 0 where the file holds no such address.
@@ -175,6 +183,31 @@ TEST(PeHeader, EveryImportNamesAFunctionOfItsDll) {
     }
     EXPECT_GT(dlls, 0);
     EXPECT_GT(functions, 0);
+}
+
+// The import tables lie in read-only data, as link.exe lays them out: the
+// loader fills in the address tables through the IAT directory, which must
+// cover every DLL's table, and no code can write them after it.
+TEST(PeHeader, ImportTablesAreReadOnly) {
+    PeImage image = ReadImage(ProgramUnderTest());
+    ASSERT_TRUE(image.valid);
+    const IMAGE_DATA_DIRECTORY& imports = image.optional.DataDirectory[IMAGE_DIRECTORY_ENTRY_IMPORT];
+    const IMAGE_DATA_DIRECTORY& iat = image.optional.DataDirectory[IMAGE_DIRECTORY_ENTRY_IAT];
+    IMAGE_SECTION_HEADER section;
+    ASSERT_TRUE(SectionOf(image, imports.VirtualAddress, &section));
+    EXPECT_FALSE(section.Characteristics & IMAGE_SCN_MEM_WRITE) << "descriptors in a writable section";
+    ASSERT_TRUE(SectionOf(image, iat.VirtualAddress, &section));
+    EXPECT_FALSE(section.Characteristics & IMAGE_SCN_MEM_WRITE) << "address tables in a writable section";
+    int dlls = 0;
+    for (DWORD at = imports.VirtualAddress; FileDword(image, at + 16); at += sizeof(IMAGE_IMPORT_DESCRIPTOR)) {
+        DWORD end = FileDword(image, at + 16);
+        while (FileDword(image, end))
+            end += 4;
+        EXPECT_GE(FileDword(image, at + 16), iat.VirtualAddress) << "descriptor at " << at;
+        EXPECT_LE(end + 4, iat.VirtualAddress + iat.Size) << "descriptor at " << at;
+        ++dlls;
+    }
+    EXPECT_GT(dlls, 0);
 }
 
 TEST(PeHeader, CarriesNoLinkTime) {

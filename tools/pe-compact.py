@@ -15,9 +15,9 @@ same code, data and addresses.
   descriptor in), between the DLL names. The names move together after the
   function names, the descriptors point to them there, and the import
   directory entry covers the descriptors alone. The tables may have a
-  section of their own (GNU ld's) or end one, after its other data (lld's);
-  nothing else moves, and a section holding anything else after them is
-  left as it is.
+  section of their own or end one, after its other data (lld's and, with
+  the project's script, GNU ld's); nothing else moves, and a section holding
+  anything else after them is left as it is.
 - The MS-DOS program after the MS-DOS header goes: the PE header follows
   the 64-byte MS-DOS header at once (e_lfanew 0x40), and the headers take
   the fewest file-alignment units they fit in. The raw data of every
