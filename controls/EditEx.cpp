@@ -1,29 +1,8 @@
 #include "controls/EditEx.h"
 
-#include <new>
-#include <stdlib.h>
-
 const CRuntimeClass CEditEx::classCEditEx = {"CEditEx", &CEdit::classCEdit};
 
-CEditEx::CEditEx() : m_crBk(kSystemColour), m_crText(kSystemColour), m_pFont(NULL) {}
-
-namespace {
-// The font object lives on the heap; made and freed here without the C++
-// run-time's allocator, whose failure path is an exception.
-CFont* NewFont() {
-    void* pMemory = malloc(sizeof(CFont));
-    return pMemory ? new (pMemory) CFont : NULL;
-}
-
-void DeleteFont(CFont* pFont) {
-    if (!pFont)
-        return;
-    pFont->~CFont();
-    free(pFont);
-}
-}  // namespace
-
-CEditEx::~CEditEx() { DeleteFont(m_pFont); }
+CEditEx::CEditEx() : m_crBk(kSystemColour), m_crText(kSystemColour) {}
 
 COLORREF CEditEx::SetBkColor(COLORREF crBk) {
     COLORREF crPrevious = m_crBk == kSystemColour ? ::GetSysColor(COLOR_WINDOW) : m_crBk;
@@ -40,17 +19,15 @@ void CEditEx::SetTextColor(COLORREF crText) {
 }
 
 void CEditEx::SetEditFont(int nHeight, int nWeight, BYTE nPitchAndFamily, LPCSTR lpszFaceName) {
-    DeleteFont(m_pFont);
-    m_pFont = NewFont();
-    if (!m_pFont)
-        return;
     LOGFONTA lf = {};
     lf.lfHeight = nHeight;
     lf.lfWeight = nWeight;
     lf.lfPitchAndFamily = nPitchAndFamily;
     ::lstrcpynA(lf.lfFaceName, lpszFaceName ? lpszFaceName : "", LF_FACESIZE);
-    m_pFont->CreateFromLogFont(&lf);
-    SendMsg(WM_SETFONT, reinterpret_cast<WPARAM>(static_cast<HFONT>(*m_pFont)), TRUE);
+    HFONT hFont = ::CreateFontIndirectA(&lf);
+    SendMsg(WM_SETFONT, reinterpret_cast<WPARAM>(hFont), TRUE);
+    // The edit no longer draws with the font before.
+    m_font.Attach(hFont);
 }
 
 void CEditEx::CreateBkBrush() { m_brBk.CreateSolidBrush(m_crBk); }

@@ -13,7 +13,6 @@ public:
     const CRuntimeClass* GetRuntimeClass() const override { return &classCEditEx; }
 
     CEditEx();
-    ~CEditEx() override;
 
     // The edit's own background colour; returns the previous one (the
     // system's window colour while it had none). The brush is remade and the
@@ -30,7 +29,8 @@ public:
     COLORREF GetBkColor() const { return Colours().crBk; }
     COLORREF GetTextColor() const { return Colours().crText; }
     HBRUSH GetBkBrush() const { return BrushOf(Colours()); }
-    const CFont* GetEditFont() const { return m_pFont; }
+    // Null until SetEditFont: the template's font shows.
+    HFONT GetEditFont() const { return m_font; }
 
 protected:
     // Makes m_brBk from m_crBk. SetBkColor calls it through the virtual
@@ -40,12 +40,11 @@ protected:
     DRAWN_COLOURS Colours() const;
     HBRUSH BrushOf(const DRAWN_COLOURS& colours) const;
 
-    // The edit's own colours, kSystemColour until they are set, and the
-    // brush of its own background, made by SetBkColor. The font an owner
-    // object on the heap, made by the first SetEditFont and replaced whole by
-    // each later one (null until then: the template's font shows).
+    // The edit's own colours, kSystemColour until they are set, the brush of
+    // its own background, made by SetBkColor, and its font, made by each
+    // SetEditFont.
     CBrush m_brBk;
     COLORREF m_crBk;
     COLORREF m_crText;
-    CFont* m_pFont;
+    CFont m_font;
 };

@@ -246,9 +246,9 @@ TEST(CEditEx, ColoursBrushAndFont) {
     }
 
     edit.SetEditFont(-20, FW_BOLD, 0, "Arial");
-    HFONT hFirst = *edit.GetEditFont();
+    HFONT hFirst = edit.GetEditFont();
     edit.SetEditFont(-12, FW_NORMAL, 0, "Courier New");
-    HFONT hSecond = *edit.GetEditFont();
+    HFONT hSecond = edit.GetEditFont();
     EXPECT_EQ(0u, GetObjectType(hFirst)) << "the first font is gone";
     EXPECT_EQ(reinterpret_cast<LRESULT>(hSecond), SendMessageA(edit.m_hWnd, WM_GETFONT, 0, 0));
     LOGFONTA lf = {};
