@@ -1,8 +1,8 @@
 #pragma once
 // CShutdownBlock: while it lives, Windows shows the reason beside the window
 // when the user logs off or shuts down and the window refuses to let the
-// session end (its WM_QUERYENDSESSION answer). Systems without the call show
-// no reason; the refusal still holds.
+// session end (its WM_QUERYENDSESSION answer). Where the reason cannot be
+// set, none shows; the refusal still holds.
 #include <windows.h>
 
 class CShutdownBlock {

@@ -119,16 +119,10 @@ TEST_F(SetupDialogTest, NoEngineThenDownloadThenInstallThenEscape) {
 
 namespace {
 // The reason each window gave Windows for holding up the end of the session,
-// as Windows would show it. Wine's calls do nothing: these stand in for them,
-// handed out by the stand-in for GetProcAddress through which the program
-// finds them.
+// as Windows would show it. Wine's calls do nothing: these stand in for them
+// in the program's imports.
 std::mutex g_reasonLock;
 std::map<HWND, std::wstring> g_reasons;
-// The system's GetProcAddress, taken before the stand-in is in place: once it
-// is, this program's own calls reach the stand-in too.
-typedef FARPROC(WINAPI* GetProcFn)(HMODULE, LPCSTR);
-const GetProcFn g_pfnRealGetProcAddress = reinterpret_cast<GetProcFn>(
-    reinterpret_cast<void*>(GetProcAddress(GetModuleHandleA("kernel32.dll"), "GetProcAddress")));
 
 BOOL WINAPI StandInReasonCreate(HWND hWnd, LPCWSTR pszReason) {
     std::lock_guard<std::mutex> lock(g_reasonLock);
@@ -141,20 +135,6 @@ BOOL WINAPI StandInReasonDestroy(HWND hWnd) {
     return g_reasons.erase(hWnd) != 0;
 }
 
-FARPROC WINAPI StandInGetProcAddress(HMODULE hModule, LPCSTR pszName) {
-    const struct {
-        const char* name;
-        FARPROC standIn;
-    } standIns[] = {
-        {"ShutdownBlockReasonCreate", reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&StandInReasonCreate))},
-        {"ShutdownBlockReasonDestroy", reinterpret_cast<FARPROC>(reinterpret_cast<void*>(&StandInReasonDestroy))},
-    };
-    for (const auto& s : standIns)
-        if (HIWORD(pszName) && strcmp(pszName, s.name) == 0)
-            return s.standIn;
-    return g_pfnRealGetProcAddress(hModule, pszName);
-}
-
 std::wstring ReasonOf(HWND hWnd) {
     std::lock_guard<std::mutex> lock(g_reasonLock);
     auto found = g_reasons.find(hWnd);
@@ -165,9 +145,11 @@ std::wstring ReasonOf(HWND hWnd) {
 // While a pass runs, Windows tells the user who logs off or shuts down why
 // the program holds that up; the reason goes with the pass.
 TEST_F(SetupDialogTest, APassGivesWindowsItsReasonToHoldUpTheSession) {
-    ASSERT_TRUE(g_pfnRealGetProcAddress);
-    KernelImportPatch patch("GetProcAddress", reinterpret_cast<ULONG_PTR>(&StandInGetProcAddress));
-    ASSERT_TRUE(patch.Patched());
+    ImportPatch create("user32.dll", "ShutdownBlockReasonCreate", reinterpret_cast<ULONG_PTR>(&StandInReasonCreate));
+    ImportPatch destroy("user32.dll", "ShutdownBlockReasonDestroy",
+                        reinterpret_cast<ULONG_PTR>(&StandInReasonDestroy));
+    ASSERT_TRUE(create.Patched());
+    ASSERT_TRUE(destroy.Patched());
     WriteFile(temp / "actions\\a.dll", "a");
     const std::string engineFolder = temp / "engine\\";
     TestEdition edition(0, engineFolder, engineFolder + "actions", "");
