@@ -16,7 +16,7 @@
 // Any program can post WM_DPICHANGED with made-up figures: only a message
 // that names the DPI the system gives the window now, one Windows uses and
 // not the one the layout is made for, is acted on. Where the system gives
-// no DPI per window (Windows 8.1 and before), no message is.
+// no DPI per window or monitor (Windows 8 and before), no message is.
 #include "platform/Dialog.h"
 #include "platform/Gdi.h"
 

@@ -11,10 +11,24 @@ int GetScreenDpi() {
     return nDpi > 0 ? nDpi : 96;
 }
 
+namespace {
+// GetDpiForMonitor's MDT_EFFECTIVE_DPI, the DPI the monitor's scale gives.
+// The headers declare it for Windows 8.1 builds only.
+const int kEffectiveDpi = 0;
+}  // namespace
+
 int GetWindowDpi(HWND hWnd) {
-    // Looked up at run time: Windows 7, 8 and 8.1 have no such function.
-    auto pfnGetDpiForWindow = GetSystemProc<UINT WINAPI(HWND)>("user32.dll", "GetDpiForWindow");
-    UINT nDpi = pfnGetDpiForWindow ? pfnGetDpiForWindow(hWnd) : 0;
+    // Looked up at run time: Windows 7 and 8 have neither function.
+    UINT nDpi = 0;
+    if (auto pfnGetDpiForWindow = GetSystemProc<UINT WINAPI(HWND)>("user32.dll", "GetDpiForWindow")) {
+        nDpi = pfnGetDpiForWindow(hWnd);
+    } else if (auto pfnGetDpiForMonitor =
+                   GetSystemProc<HRESULT WINAPI(HMONITOR, int, UINT*, UINT*)>("shcore.dll", "GetDpiForMonitor")) {
+        UINT nDpiX = 0;
+        if (FAILED(pfnGetDpiForMonitor(::MonitorFromWindow(hWnd, MONITOR_DEFAULTTONEAREST), kEffectiveDpi, &nDpiX,
+                                       &nDpi)))
+            nDpi = 0;
+    }
     return nDpi ? static_cast<int>(nDpi) : GetScreenDpi();
 }
 

@@ -5,8 +5,9 @@
 
 // Pixels per logical inch of the screen (96 when it cannot be read).
 int GetScreenDpi();
-// The DPI of the monitor the window is on, where the system tells it per
-// window (Windows 10 1607 and later); else the screen's.
+// The DPI of the monitor the window is on, as the system gives it for the
+// window (Windows 10 1607 and later) or for its monitor (Windows 8.1); else
+// the screen's.
 int GetWindowDpi(HWND hWnd);
 // A pixel figure meant for 96 DPI, scaled to nDpi (rounded to the nearest).
 int ScaleFrom96(int nPixelsAt96, int nDpi);
