@@ -119,8 +119,7 @@ def main():
     for toolchain, value in sizes:
         value = int(value)
         table.append(("size", "setup.exe, %s" % toolchain, "bytes", str(value), str(value), str(value),
-                      "<= 40960 (stretch 32768)",
-                      "met, stretch met" if value <= 32768 else ("met" if value <= 40960 else "missed")))
+                      "<= 40960 (a ceiling)", "met" if value <= 40960 else "missed"))
     table.append(("size", "imported DLLs", "", " ".join(dlls), "", "", "system DLLs only",
                   "met" if all(d in system for d in dlls) else "missed"))
 

@@ -45,27 +45,31 @@ wineserver -p
 
 # The packages: many small files (5,000 of 4 KiB in 50 folders, three levels
 # deep) and few large ones (8 of 64 MiB); for the cost per file at other
-# counts, 500 and 50,000 small files, likewise in folders of 100; a readme
-# package for start-up.
+# counts, 500 and 50,000 small files, likewise in folders of 100 three levels
+# deep; a readme package for start-up.
 small_folder() { # folder: 100 files of 4 KiB
   mkdir -p "$1"
   head -c $((100 * 4096)) /dev/urandom | split -b 4096 -a 2 --additional-suffix=.dll - "$1/plugin"
 }
 make_packages() {
-  [ -f "$bench/.ready-counts" ] && return
+  [ -f "$bench/.ready-depth" ] && return
   mkdir -p "$bench"
   rm -rf "${bench:?}"/*
   local small=$bench/small/actions
   for a in 0 1 2 3 4; do for b in 0 1 2 3 4; do for d in 0 1; do
     small_folder "$small/group$a/set$b/part$d"
   done; done; done
-  for a in 0 1 2 3 4; do small_folder "$bench/few/actions/group$a"; done
-  for a in $(seq 0 9); do for b in $(seq 0 49); do small_folder "$bench/most/actions/group$a/set$b"; done; done
+  # As deep as the 5,000: under Wine a path costs more the deeper it is, and
+  # the cost per file is to tell the counts apart, nothing else.
+  for d in 0 1 2 3 4; do small_folder "$bench/few/actions/group0/set0/part$d"; done
+  for a in $(seq 0 9); do for b in $(seq 0 9); do for d in 0 1 2 3 4; do
+    small_folder "$bench/most/actions/group$a/set$b/part$d"
+  done; done; done
   mkdir -p "$bench/large/actions"
   for f in 1 2 3 4 5 6 7 8; do head -c $((64 * 1024 * 1024)) /dev/urandom > "$bench/large/actions/big$f.dll"; done
   mkdir -p "$bench/readme"
   cp demo/readme.txt "$bench/readme/"
-  touch "$bench/.ready-counts"
+  touch "$bench/.ready-depth"
 }
 make_packages
 for kind in small large few most readme; do cp build/setup.exe "$bench/$kind/"; done
