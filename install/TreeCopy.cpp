@@ -35,7 +35,7 @@ private:
     void CopyNewFolder(const CStringW& strFolder, const CStringW& strSource, const COPY_LEVEL& level);
     void CopyFolderInPlace(const CStringW& strFolder, const CStringW& strSource, const COPY_LEVEL& level);
     bool GiveNewFolderItsName();
-    void CopyOneFile(const CStringW& strTargetFile, const CStringW& strSourceFile, ULONGLONG nBytes);
+    bool CopyOneFile(const CStringW& strTargetFile, const CStringW& strSourceFile, ULONGLONG nBytes);
     static bool IsBeingCopied(const FOLDER_ID& id, const COPY_LEVEL& level);
     void Report(LPCSTR pszFormat, const CStringW& strPath, DWORD dwError);
 
@@ -98,13 +98,8 @@ bool CTreeCopy::CopyEntry(const CStringW& strTarget, const CFileFind& finder, co
     // The entry's name in the target folder, a file's or a sub-folder's.
     CStringW strSubTarget = JoinPath(strTarget, finder.GetFileName());
     CStringW strSource = finder.GetFilePath();
-    if (!finder.IsDirectory()) {
-        // A path too long for the temporary name needs the folder at its own.
-        if (m_pNewFolder && !FitsPathLimit(m_pNewFolder->WrittenPath(strSubTarget)) && !GiveNewFolderItsName())
-            return false;
-        CopyOneFile(strSubTarget, strSource, finder.GetLength());
-        return true;
-    }
+    if (!finder.IsDirectory())
+        return CopyOneFile(strSubTarget, strSource, finder.GetLength());
     COPY_LEVEL sub = {GetFolderId(strSource), &level};
     // A link back up the tree, or the target inside the source: everything in
     // it is copied already or is the copy itself, so nothing is hidden.
@@ -155,18 +150,26 @@ bool CTreeCopy::GiveNewFolderItsName() {
     return false;
 }
 
-void CTreeCopy::CopyOneFile(const CStringW& strTargetFile, const CStringW& strSourceFile, ULONGLONG nBytes) {
+// false when the new folder the file is in could not take its name.
+bool CTreeCopy::CopyOneFile(const CStringW& strTargetFile, const CStringW& strSourceFile, ULONGLONG nBytes) {
+    CStringW strWritten;
+    if (m_pNewFolder) {
+        strWritten = m_pNewFolder->WrittenPath(strTargetFile);
+        // A path too long for the temporary name needs the folder at its own.
+        if (!FitsPathLimit(strWritten) && !GiveNewFolderItsName())
+            return false;
+    }
     CString strShown = WideToAnsi(strTargetFile);
     ReportProgress(m_hMainWnd, strShown, nBytes);
-    BOOL bCopied = m_pNewFolder ? CopyNewFile(strSourceFile, m_pNewFolder->WrittenPath(strTargetFile))
-                                : InstallFile(strSourceFile, strTargetFile);
+    BOOL bCopied = m_pNewFolder ? CopyNewFile(strSourceFile, strWritten) : InstallFile(strSourceFile, strTargetFile);
     if (bCopied)
-        return;
+        return true;
     DWORD dwError = ::GetLastError();
     if (dwError == ERROR_SHARING_VIOLATION)
         m_flags |= SETUP_FILE_IN_USE;
     // Even a failure the system gives no code for is a failure.
     FlagFailureAndShowBox(m_hMainWnd, SETUP_TEXT_COPY_FAILED, strShown, dwError, m_flags);
+    return true;
 }
 
 bool CTreeCopy::IsBeingCopied(const FOLDER_ID& id, const COPY_LEVEL& level) {

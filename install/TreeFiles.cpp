@@ -70,14 +70,14 @@ void CreateFolderPath(const CStringW& strPath) {
 // Asked to list the folder: a handle that may only read its attributes takes
 // no part in sharing, on Windows as under Wine.
 DWORD CFolderHold::Hold(LPCWSTR pszFolder) {
-    m_folder.Reset();
+    Release();
     HANDLE hFolder = FitsPathLimit(pszFolder) ? ::CreateFileW(pszFolder, FILE_LIST_DIRECTORY,
                                                               FILE_SHARE_READ | FILE_SHARE_WRITE, NULL, OPEN_EXISTING,
                                                               FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
                                                               NULL)
                                               : INVALID_HANDLE_VALUE;
     m_dwError = hFolder != INVALID_HANDLE_VALUE ? ERROR_SUCCESS : ::GetLastError();
-    m_folder.Reset(hFolder);
+    m_folder.Attach(hFolder);
     return m_dwError;
 }
 

@@ -51,7 +51,10 @@ public:
     // ERROR_CANT_ACCESS_FILE. Checked once held: what was checked stays at
     // its name.
     DWORD HoldNoLink(LPCWSTR pszFolder);
-    void Release() { m_folder.Reset(); }
+    void Release() {
+        m_folder.Close();
+        m_dwError = ERROR_INVALID_HANDLE;
+    }
     // ERROR_SUCCESS while held, otherwise the system's reason.
     DWORD GetError() const { return m_dwError; }
 

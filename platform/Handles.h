@@ -13,17 +13,21 @@ template <typename T, void (*pfnClose)(T)>
 class CHandleOwner {
 public:
     explicit CHandleOwner(T h = T()) : m_h(h) {}
-    ~CHandleOwner() { Reset(); }
+    ~CHandleOwner() { Close(); }
     CHandleOwner(const CHandleOwner&) = delete;
     CHandleOwner& operator=(const CHandleOwner&) = delete;
 
     T Get() const { return m_h; }
     bool IsValid() const { return m_h != T(); }
-    // Gives back what is held and holds h (by default nothing).
-    void Reset(T h = T()) {
+    // Gives back what is held and holds h, as the GDI owners' Attach does.
+    void Attach(T h) {
+        Close();
+        m_h = h;
+    }
+    void Close() {
         if (m_h)
             pfnClose(m_h);
-        m_h = h;
+        m_h = T();
     }
     // Where a call that hands out the handle writes it.
     T* Receive() { return &m_h; }
@@ -50,7 +54,7 @@ public:
 class CFileHandle : public CHandleOwner<HANDLE, CloseKernelHandle> {
 public:
     explicit CFileHandle(HANDLE hFile = INVALID_HANDLE_VALUE) : CHandleOwner(ValidOrNull(hFile)) {}
-    void Reset(HANDLE hFile = INVALID_HANDLE_VALUE) { CHandleOwner::Reset(ValidOrNull(hFile)); }
+    void Attach(HANDLE hFile) { CHandleOwner::Attach(ValidOrNull(hFile)); }
 
 private:
     static HANDLE ValidOrNull(HANDLE hFile) { return hFile == INVALID_HANDLE_VALUE ? NULL : hFile; }
