@@ -78,14 +78,9 @@ namespace {
 // The window is active in its thread, nothing holds the mouse or runs a menu
 // or move loop there, and the program has handled what was sent to it and
 // waits for input.
-bool ReadyForInput(HWND hWnd) {
+bool WaitsForInput(HWND hWnd) {
     DWORD processId = 0;
-    DWORD threadId = GetWindowThreadProcessId(hWnd, &processId);
-    GUITHREADINFO info = {};
-    info.cbSize = sizeof(info);
-    if (GetForegroundWindow() != hWnd || !GetGUIThreadInfo(threadId, &info) || info.hwndActive != hWnd ||
-        info.hwndCapture || (info.flags & (GUI_INMENUMODE | GUI_INMOVESIZE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)))
-        return false;
+    GetWindowThreadProcessId(hWnd, &processId);
     HANDLE hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId);
     if (!hProcess)
         return false;
@@ -93,11 +88,31 @@ bool ReadyForInput(HWND hWnd) {
     CloseHandle(hProcess);
     return idle;
 }
+
+bool ReadyForInput(HWND hWnd) {
+    GUITHREADINFO info = {};
+    info.cbSize = sizeof(info);
+    if (GetForegroundWindow() != hWnd || !GetGUIThreadInfo(GetWindowThreadProcessId(hWnd, NULL), &info) ||
+        info.hwndActive != hWnd || info.hwndCapture ||
+        (info.flags & (GUI_INMENUMODE | GUI_INMOVESIZE | GUI_POPUPMENUMODE | GUI_SYSTEMMENUMODE)))
+        return false;
+    return WaitsForInput(hWnd);
+}
 }  // namespace
 
 void BringToFront(HWND hWnd) {
     SetForegroundWindow(hWnd);
-    WaitUntil([&] { return ReadyForInput(hWnd); }, 5000);
+    // Input sent meanwhile may still reach the window; what kept it from
+    // being ready is told, for when a later step fails.
+    if (!WaitUntil([&] { return ReadyForInput(hWnd); }, 5000)) {
+        GUITHREADINFO info = {};
+        info.cbSize = sizeof(info);
+        GetGUIThreadInfo(GetWindowThreadProcessId(hWnd, NULL), &info);
+        fprintf(stderr, "%s not ready for input within 5 s: the foreground window is %s, the active one of its thread %s, "
+                "the mouse held by %s, flags 0x%lx, %s\n", NameOf(hWnd).c_str(), NameOf(GetForegroundWindow()).c_str(),
+                NameOf(info.hwndActive).c_str(), NameOf(info.hwndCapture).c_str(), info.flags,
+                WaitsForInput(hWnd) ? "waiting for input" : "busy");
+    }
     // A window that has just come up takes clicks and keys once the screen
     // shows it, as a user sees it before acting.
     CaptureWhenDrawn(hWnd, InkOn(GetSysColor(COLOR_BTNFACE)));

@@ -27,14 +27,21 @@ public:
           m_holder(held, "v1") {}
 
     // Presses "&Install" and waits for the box; the box is moved off the
-    // setup dialog so that the screen shows the dialog's caption.
+    // setup dialog so that the screen shows the dialog's caption. What
+    // these tests look at is the pass, not how it began: the button is
+    // pressed as another program presses it, which no click lost to the
+    // desktop can undo, with the dialog in front for the keys that follow.
     bool Start() {
         hDlg = run.SetupDialog();
         if (!hDlg || (m_withReadme && !ContinuePastReadme(run)))
             return false;
-        Click(hDlg, IDOK);
-        if (!(hBox = WaitForFailureBox(run.Id())))
+        BringToFront(hDlg);
+        Press(hDlg, IDOK);
+        if (!(hBox = WaitForFailureBox(run.Id()))) {
+            ReportFailure("no box within 20 s of pressing \"" + ItemText(hDlg, IDOK) + "\", " +
+                          (ItemEnabled(hDlg, IDOK) ? "still enabled" : "disabled"));
             return false;
+        }
         SetWindowPos(hBox, NULL, 0, 600, 0, 0, SWP_NOSIZE | SWP_NOZORDER | SWP_NOACTIVATE);
         return true;
     }
