@@ -78,16 +78,19 @@ namespace {
 // The window is active in its thread, nothing holds the mouse or runs a menu
 // or move loop there, and the program has handled what was sent to it and
 // waits for input.
-bool WaitsForInput(HWND hWnd) {
+// WaitForInputIdle's answer for the window's process, or WAIT_FAILED.
+DWORD InputIdleOf(HWND hWnd) {
     DWORD processId = 0;
     GetWindowThreadProcessId(hWnd, &processId);
     HANDLE hProcess = OpenProcess(SYNCHRONIZE | PROCESS_QUERY_INFORMATION, FALSE, processId);
     if (!hProcess)
-        return false;
-    bool idle = WaitForInputIdle(hProcess, 0) == 0;
+        return WAIT_FAILED;
+    DWORD answer = WaitForInputIdle(hProcess, 0);
     CloseHandle(hProcess);
-    return idle;
+    return answer;
 }
+
+bool WaitsForInput(HWND hWnd) { return InputIdleOf(hWnd) == 0; }
 
 bool ReadyForInput(HWND hWnd) {
     GUITHREADINFO info = {};
@@ -108,10 +111,12 @@ void BringToFront(HWND hWnd) {
         GUITHREADINFO info = {};
         info.cbSize = sizeof(info);
         GetGUIThreadInfo(GetWindowThreadProcessId(hWnd, NULL), &info);
+        DWORD idle = InputIdleOf(hWnd);
+        DWORD error = GetLastError();
         fprintf(stderr, "%s not ready for input within 5 s: the foreground window is %s, the active one of its thread %s, "
-                "the mouse held by %s, flags 0x%lx, %s\n", NameOf(hWnd).c_str(), NameOf(GetForegroundWindow()).c_str(),
-                NameOf(info.hwndActive).c_str(), NameOf(info.hwndCapture).c_str(), info.flags,
-                WaitsForInput(hWnd) ? "waiting for input" : "busy");
+                "the mouse held by %s, flags 0x%lx, input idle 0x%lx (error %lu)\n", NameOf(hWnd).c_str(),
+                NameOf(GetForegroundWindow()).c_str(), NameOf(info.hwndActive).c_str(), NameOf(info.hwndCapture).c_str(),
+                info.flags, idle, error);
     }
     // A window that has just come up takes clicks and keys once the screen
     // shows it, as a user sees it before acting.
