@@ -137,8 +137,13 @@ for run in $(seq 0 "$runs"); do
     # bare loop and the floor, each reinstall beside the other.
     order="loop install floor floor_reinstall reinstall xcopy cp"
     [ "$kind" = small ] && order="loop install floor floor_reinstall reinstall hidden xcopy cp"
-    # The other counts only for the cost per file.
-    case $kind in few|most) order="loop install" ;; esac
+    # The other counts only for the cost per file. A 500-file pass takes a
+    # third of a second, within the machine's drift: it runs ten times a run,
+    # as many files as the 5,000-file pass, and counts as their mean.
+    case $kind in
+      few) order=$(for i in $(seq 10); do printf 'loop install '; done) ;;
+      most) order="loop install" ;;
+    esac
     [ $((run % 2)) -eq 1 ] && order=$(echo "$order" | tr ' ' '\n' | tac | tr '\n' ' ')
     for what in $order; do measure "$run" "$kind" "$what"; done
   done
