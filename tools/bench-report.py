@@ -82,7 +82,7 @@ def main():
         medians = [statistics.median(v) for v in per_file]
         rows.append(("files per pass", "ratio dearest / cheapest install per file", "x",
                      [max(medians) / min(medians)], "<= 1.10", lambda v: v <= 1.10))
-    add("files per pass", "ratio dearest / cheapest install per file, run by run", "x",
+    add("files per pass", "ratio dearest / cheapest, run by run", "x",
         lambda r: max(r[k + "_install_ms"] / n for k, n in counts) / min(r[k + "_install_ms"] / n for k, n in counts))
     for kind, files in counts:
         add("files per pass", "ratio install / bare loop, %s files" % format(files, ","), "x",
