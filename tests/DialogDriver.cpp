@@ -75,10 +75,8 @@ void Click(HWND hDlg, int id) {
 }
 
 namespace {
-// The window is active in its thread, nothing holds the mouse or runs a menu
-// or move loop there, and the program has handled what was sent to it and
-// waits for input.
-// WaitForInputIdle's answer for the window's process, or WAIT_FAILED.
+// WaitForInputIdle's answer for the window's process, or WAIT_FAILED; the
+// system's error stays for the caller.
 DWORD InputIdleOf(HWND hWnd) {
     DWORD processId = 0;
     GetWindowThreadProcessId(hWnd, &processId);
@@ -86,12 +84,17 @@ DWORD InputIdleOf(HWND hWnd) {
     if (!hProcess)
         return WAIT_FAILED;
     DWORD answer = WaitForInputIdle(hProcess, 0);
+    DWORD error = GetLastError();
     CloseHandle(hProcess);
+    SetLastError(error);
     return answer;
 }
 
 bool WaitsForInput(HWND hWnd) { return InputIdleOf(hWnd) == 0; }
 
+// The window is active in its thread, nothing holds the mouse or runs a menu
+// or move loop there, and the program has handled what was sent to it and
+// waits for input.
 bool ReadyForInput(HWND hWnd) {
     GUITHREADINFO info = {};
     info.cbSize = sizeof(info);
