@@ -90,7 +90,16 @@ DWORD InputIdleOf(HWND hWnd) {
     return answer;
 }
 
-bool WaitsForInput(HWND hWnd) { return InputIdleOf(hWnd) == 0; }
+bool WaitsForInput(HWND hWnd) {
+    DWORD answer = InputIdleOf(hWnd);
+    if (answer != WAIT_FAILED)
+        return answer == 0;
+    // Wine never answers for the caller's own process, and may refuse to for
+    // another: the window's thread then shows it takes messages by answering
+    // one sent to it.
+    DWORD_PTR result = 0;
+    return SendMessageTimeoutA(hWnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 100, &result) != 0;
+}
 
 // The window is active in its thread, nothing holds the mouse or runs a menu
 // or move loop there, and the program has handled what was sent to it and
