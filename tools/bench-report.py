@@ -69,21 +69,26 @@ def main():
     # The cost per file at 500, 5,000 and 50,000 files in folders of 100: a
     # pass that is linear in the files costs the same per file at each.
     counts = (("few", 500), ("small", 5000), ("most", 50000))
+
+    def install_per_file(kind, files):
+        return lambda r: r[kind + "_install_ms"] * 1000.0 / files
+
     for kind, files in counts:
         add("files per pass", "install pass per file, %s files" % format(files, ","), "us",
-            lambda r, k=kind, n=files: r[k + "_install_ms"] * 1000.0 / n)
+            install_per_file(kind, files))
         add("files per pass", "bare CopyFileA loop per file, %s files" % format(files, ","), "us",
             lambda r, k=kind, n=files: r[k + "_loop_ms"] * 1000.0 / n)
     # Within 10 % of each other: the per-file figures above, each the median
     # of its runs. Taken run by run instead, the ratio also holds the drift
     # between the three counts' passes, minutes apart; it is shown beside.
-    per_file = [series(lambda r, k=kind, n=files: r[k + "_install_ms"] / n) for kind, files in counts]
+    per_file = [series(install_per_file(kind, files)) for kind, files in counts]
     if all(per_file):
         medians = [statistics.median(v) for v in per_file]
         rows.append(("files per pass", "ratio dearest / cheapest install per file", "x",
                      [max(medians) / min(medians)], "<= 1.10", lambda v: v <= 1.10))
     add("files per pass", "ratio dearest / cheapest, run by run", "x",
-        lambda r: max(r[k + "_install_ms"] / n for k, n in counts) / min(r[k + "_install_ms"] / n for k, n in counts))
+        lambda r: (max(install_per_file(k, n)(r) for k, n in counts) /
+                   min(install_per_file(k, n)(r) for k, n in counts)))
     for kind, files in counts:
         add("files per pass", "ratio install / bare loop, %s files" % format(files, ","), "x",
             lambda r, k=kind: r[k + "_install_ms"] / r[k + "_loop_ms"])
